@@ -1,0 +1,39 @@
+#ifndef VITREL_OFX_MULTITHREAD_H
+#define VITREL_OFX_MULTITHREAD_H
+
+/* OFX C API: the multithread suite (host worker threads and mutexes). */
+
+#include "ofx/api/ofx_core.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+#define kOfxMultiThreadSuite "OfxMultiThreadSuite"
+
+typedef struct OfxMutex* OfxMutexHandle;
+
+typedef void(OfxThreadFunctionV1)(unsigned int threadIndex, unsigned int threadMax, void* customArg);
+
+typedef struct OfxMultiThreadSuiteV1 {
+    OfxStatus (*multiThread)(OfxThreadFunctionV1 func, unsigned int nThreads, void* customArg);
+    OfxStatus (*multiThreadNumCPUs)(unsigned int* nCPUs);
+    OfxStatus (*multiThreadIndex)(unsigned int* threadIndex);
+    int (*multiThreadIsSpawnedThread)(void);
+    OfxStatus (*mutexCreate)(OfxMutexHandle* mutex, int lockCount);
+    OfxStatus (*mutexDestroy)(const OfxMutexHandle mutex);
+    OfxStatus (*mutexLock)(const OfxMutexHandle mutex);
+    OfxStatus (*mutexUnLock)(const OfxMutexHandle mutex);
+    OfxStatus (*mutexTryLock)(const OfxMutexHandle mutex);
+} OfxMultiThreadSuiteV1;
+
+#ifdef __cplusplus
+}
+#endif
+
+OFX_ABI_CHECK(sizeof(OfxMultiThreadSuiteV1) == 9 * 8, "OfxMultiThreadSuiteV1 has 9 members");
+OFX_ABI_CHECK(offsetof(OfxMultiThreadSuiteV1, multiThreadIsSpawnedThread) == 3 * 8 &&
+                  offsetof(OfxMultiThreadSuiteV1, mutexTryLock) == 8 * 8,
+              "OfxMultiThreadSuiteV1 member order");
+
+#endif /* VITREL_OFX_MULTITHREAD_H */
