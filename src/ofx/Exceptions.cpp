@@ -3,7 +3,7 @@
 namespace OFX {
 namespace Exception {
 
-Suite::Suite(int status, const std::string& what)
+Suite::Suite(OfxStatus status, const std::string& what)
     : std::runtime_error(what.empty() ? "OFX suite call failed with status " + std::to_string(status) : what),
       status_(status) {}
 

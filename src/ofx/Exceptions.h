@@ -7,6 +7,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "ofx/OfxApi.h"
+
 namespace OFX {
 namespace Exception {
 
@@ -14,11 +16,11 @@ namespace Exception {
 // specific status that the host should see.
 class Suite : public std::runtime_error {
 public:
-    explicit Suite(int status, const std::string& what = std::string());
-    int status() const { return status_; }
+    explicit Suite(OfxStatus status, const std::string& what = std::string());
+    OfxStatus status() const { return status_; }
 
 private:
-    int status_;
+    OfxStatus status_;
 };
 
 // The host lacks a suite or capability the plug-in cannot do without.

@@ -1,0 +1,59 @@
+#include "ofx/Image.h"
+
+#include <cstddef>
+#include <cstdint>
+
+#include "ofx/Suites.h"
+
+namespace OFX {
+namespace {
+
+OfxRectI readRect(const PropertySet& props, const char* name) {
+    OfxRectI r;
+    r.x1 = props.getInt(name, 0);
+    r.y1 = props.getInt(name, 1);
+    r.x2 = props.getInt(name, 2);
+    r.y2 = props.getInt(name, 3);
+    return r;
+}
+
+}  // namespace
+
+Image::Image(OfxPropertySetHandle handle) : props_(handle) {
+    // Release the handle if reading the properties fails: the destructor
+    // does not run for a constructor that throws.
+    try {
+        data_ = props_.getPointer(kOfxImagePropData);
+        rowBytes_ = props_.getInt(kOfxImagePropRowBytes);
+        bounds_ = readRect(props_, kOfxImagePropBounds);
+        rod_ = props_.getDimension(kOfxImagePropRegionOfDefinition) == 4
+                   ? readRect(props_, kOfxImagePropRegionOfDefinition)
+                   : bounds_;
+        depth_ = bitDepthFromString(props_.getString(kOfxImageEffectPropPixelDepth));
+        components_ = pixelComponentFromString(props_.getString(kOfxImageEffectPropComponents));
+        premultiplication_ = preMultiplicationFromString(props_.getStringOr(kOfxImageEffectPropPreMultiplication, ""));
+        pixelAspectRatio_ = props_.getDoubleOr(kOfxImagePropPixelAspectRatio, 1.0);
+        renderScale_.x = props_.getDoubleOr(kOfxImageEffectPropRenderScale, 1.0, 0);
+        renderScale_.y = props_.getDoubleOr(kOfxImageEffectPropRenderScale, 1.0, 1);
+        field_ = fieldFromString(props_.getStringOr(kOfxImagePropField, ""));
+    } catch (...) {
+        Private::imageEffectSuite().clipReleaseImage(handle);
+        throw;
+    }
+}
+
+Image::~Image() {
+    const OfxImageEffectSuiteV1* suite = Private::suites().imageEffect;
+    if (suite && props_.isValid()) suite->clipReleaseImage(props_.getHandle());
+}
+
+std::string Image::getUniqueIdentifier() const { return props_.getStringOr(kOfxImagePropUniqueIdentifier, ""); }
+
+void* Image::getPixelAddress(int x, int y) const {
+    if (!data_ || x < bounds_.x1 || x >= bounds_.x2 || y < bounds_.y1 || y >= bounds_.y2) return nullptr;
+    const std::ptrdiff_t offset = static_cast<std::ptrdiff_t>(y - bounds_.y1) * rowBytes_ +
+                                  static_cast<std::ptrdiff_t>(x - bounds_.x1) * getPixelBytes();
+    return static_cast<unsigned char*>(data_) + offset;
+}
+
+}  // namespace OFX

@@ -1,0 +1,75 @@
+// The exported entry points of an OFX binary: the only symbols it exports.
+// Compiled into each plug-in module (not taken from an archive), so that
+// the linker keeps them and gives them default visibility.
+
+#include <deque>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "ofx/PluginFactory.h"
+#include "ofx/Suites.h"
+
+namespace {
+
+struct PluginRecords {
+    std::vector<OfxPlugin> records;
+    // Backing store for the identifiers; a deque never moves its strings.
+    std::deque<std::string> identifiers;
+};
+
+void setHostFromRecord(OfxHost* host) { OFX::Private::setHost(host); }
+
+// Builds one record per factory, once. A program whose getPluginIDs throws
+// or yields a null factory offers no plug-ins at all rather than a broken one.
+PluginRecords& plugins() {
+    static PluginRecords store;
+    static std::once_flag once;
+    std::call_once(once, [] {
+        OFX::PluginFactoryArray factories;
+        try {
+            OFX::Plugin::getPluginIDs(factories);
+        } catch (...) {
+            return;
+        }
+        std::vector<OfxPluginEntryPoint*> seen;
+        PluginRecords& built = store;
+        for (OFX::PluginFactory* factory : factories) {
+            if (!factory) {
+                built.records.clear();
+                return;
+            }
+            OfxPluginEntryPoint* entry = factory->getMainEntry();
+            bool duplicate = false;
+            for (OfxPluginEntryPoint* other : seen) duplicate = duplicate || other == entry;
+            if (!entry || duplicate) continue;
+            seen.push_back(entry);
+            built.identifiers.push_back(factory->getID());
+            OfxPlugin record;
+            record.pluginApi = kOfxImageEffectPluginApi;
+            record.apiVersion = kOfxImageEffectPluginApiVersion;
+            record.pluginIdentifier = built.identifiers.back().c_str();
+            record.pluginVersionMajor = factory->getMajorVersion();
+            record.pluginVersionMinor = factory->getMinorVersion();
+            record.setHost = &setHostFromRecord;
+            record.mainEntry = entry;
+            built.records.push_back(record);
+        }
+    });
+    return store;
+}
+
+}  // namespace
+
+VITREL_OFX_EXPORT OfxStatus OfxSetHost(const OfxHost* host) {
+    OFX::Private::setHost(host);
+    return kOfxStatOK;
+}
+
+VITREL_OFX_EXPORT int OfxGetNumberOfPlugins(void) { return static_cast<int>(plugins().records.size()); }
+
+VITREL_OFX_EXPORT OfxPlugin* OfxGetPlugin(int nth) {
+    std::vector<OfxPlugin>& records = plugins().records;
+    if (nth < 0 || nth >= static_cast<int>(records.size())) return nullptr;
+    return &records[static_cast<size_t>(nth)];
+}
