@@ -1,0 +1,66 @@
+#pragma once
+// The records behind the CPU backend's handles. Textures and surfaces share
+// ownership of the memory they view, so a texture that outlives its array or
+// allocation (undefined in CUDA) reads stale pixels instead of freed memory.
+
+#include <cstddef>
+#include <memory>
+
+#include "gpu/CudaTypes.h"
+#include "gpu/VectorTypes.h"
+
+namespace gpu::cpu {
+
+// Device memory: 512-byte aligned, contents unspecified until written.
+class Storage {
+public:
+    static std::shared_ptr<Storage> allocate(std::size_t size);
+    ~Storage();
+    Storage(const Storage&) = delete;
+    Storage& operator=(const Storage&) = delete;
+
+    unsigned char* data() const { return bytes; }
+    std::size_t size() const { return length; }
+
+private:
+    Storage(unsigned char* data, std::size_t size) : bytes(data), length(size) {}
+    unsigned char* bytes;
+    std::size_t length;
+};
+
+// Rows of float texels as a texture or surface sees them.
+struct ImageView {
+    unsigned char* base = nullptr;
+    std::size_t width = 0;        // texels per row
+    std::size_t height = 0;       // rows
+    std::size_t pitch = 0;        // bytes from one row to the next
+    std::size_t elementSize = 0;  // bytes per texel
+    int channels = 0;             // floats per texel
+};
+
+struct ArrayObject {
+    std::shared_ptr<Storage> storage;
+    cudaChannelFormatDesc desc{};
+    std::size_t width = 0;
+    std::size_t height = 0;  // 0 for a 1D array
+    unsigned int flags = 0;
+    ImageView view;
+};
+
+struct TextureObject {
+    std::shared_ptr<Storage> storage;
+    cudaResourceType resourceType = cudaResourceTypeArray;
+    ImageView view;  // a linear resource is one row of view.width texels
+    cudaTextureDesc desc{};
+};
+
+struct SurfaceObject {
+    std::shared_ptr<Storage> storage;
+    ImageView view;
+};
+
+// Texel lookups with CUDA's addressing and filtering rules.
+float4 sampleTexture2D(const TextureObject& texture, float x, float y);
+float4 fetchTexture1D(const TextureObject& texture, int index);
+
+}  // namespace gpu::cpu

@@ -1,0 +1,120 @@
+#pragma once
+// The CPU backend: CUDA's runtime semantics on host memory. Device memory and
+// arrays are ordinary 512-byte aligned host allocations that only this backend
+// knows as "device" memory; copies check each side against the kind they are
+// told. Work on streams runs at once, so every stream is always synchronised.
+// Kernels run on the calling thread, or over the cores through the ParallelFor
+// handed in.
+
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <shared_mutex>
+#include <thread>
+#include <unordered_map>
+
+#include "gpu/CpuObjects.h"
+#include "gpu/ParallelFor.h"
+#include "gpu/Runtime.h"
+
+namespace gpu {
+
+class CpuRuntime final : public Runtime {
+public:
+    CpuRuntime() = default;
+    ~CpuRuntime() override = default;
+
+    // Non-owning; the ParallelFor must outlive every later launch. Null runs
+    // launches serially.
+    void setParallelFor(ParallelFor* parallel);
+
+    // Releases every object of this backend and clears all error state,
+    // including a sticky launch failure, as cudaDeviceReset does.
+    cudaError_t deviceReset();
+
+    Backend backend() const override { return Backend::Cpu; }
+    const char* name() const override { return "CPU"; }
+
+    cudaError_t getDeviceCount(int* count) override;
+
+    cudaError_t malloc(void** devPtr, std::size_t size) override;
+    cudaError_t free(void* devPtr) override;
+    cudaError_t mallocArray(cudaArray_t* array, const cudaChannelFormatDesc* desc, std::size_t width,
+                            std::size_t height, unsigned int flags) override;
+    cudaError_t freeArray(cudaArray_t array) override;
+
+    cudaError_t createTextureObject(cudaTextureObject_t* texObject, const cudaResourceDesc* resDesc,
+                                    const cudaTextureDesc* texDesc, const void* resViewDesc) override;
+    cudaError_t destroyTextureObject(cudaTextureObject_t texObject) override;
+    cudaError_t createSurfaceObject(cudaSurfaceObject_t* surfObject, const cudaResourceDesc* resDesc) override;
+    cudaError_t destroySurfaceObject(cudaSurfaceObject_t surfObject) override;
+
+    cudaError_t memcpy(void* dst, const void* src, std::size_t count, cudaMemcpyKind kind) override;
+    cudaError_t memcpyAsync(void* dst, const void* src, std::size_t count, cudaMemcpyKind kind,
+                            cudaStream_t stream) override;
+    cudaError_t memcpy2D(void* dst, std::size_t dpitch, const void* src, std::size_t spitch, std::size_t width,
+                         std::size_t height, cudaMemcpyKind kind) override;
+    cudaError_t memcpy2DAsync(void* dst, std::size_t dpitch, const void* src, std::size_t spitch,
+                              std::size_t width, std::size_t height, cudaMemcpyKind kind,
+                              cudaStream_t stream) override;
+    cudaError_t memcpy2DToArray(cudaArray_t dst, std::size_t wOffset, std::size_t hOffset, const void* src,
+                                std::size_t spitch, std::size_t width, std::size_t height,
+                                cudaMemcpyKind kind) override;
+    cudaError_t memcpy2DToArrayAsync(cudaArray_t dst, std::size_t wOffset, std::size_t hOffset, const void* src,
+                                     std::size_t spitch, std::size_t width, std::size_t height, cudaMemcpyKind kind,
+                                     cudaStream_t stream) override;
+    cudaError_t memcpy2DFromArray(void* dst, std::size_t dpitch, cudaArray_const_t src, std::size_t wOffset,
+                                  std::size_t hOffset, std::size_t width, std::size_t height,
+                                  cudaMemcpyKind kind) override;
+    cudaError_t memcpy2DFromArrayAsync(void* dst, std::size_t dpitch, cudaArray_const_t src, std::size_t wOffset,
+                                       std::size_t hOffset, std::size_t width, std::size_t height,
+                                       cudaMemcpyKind kind, cudaStream_t stream) override;
+
+    cudaError_t streamSynchronize(cudaStream_t stream) override;
+    cudaError_t deviceSynchronize() override;
+    cudaError_t pointerGetAttributes(cudaPointerAttributes* attributes, const void* ptr) override;
+    cudaError_t getLastError() override;
+    cudaError_t peekAtLastError() override;
+    cudaError_t launchKernel(const Kernel& kernel, dim3 grid, dim3 block, void** args, std::size_t sharedMem,
+                             cudaStream_t stream) override;
+
+    // Kernel-side lookups; valid only while a launch of this runtime holds its
+    // objects (the launch keeps them from being destroyed).
+    const cpu::TextureObject* findTexture(cudaTextureObject_t handle) const;
+    const cpu::SurfaceObject* findSurface(cudaSurfaceObject_t handle) const;
+
+private:
+    struct Region {
+        unsigned char* base;
+        std::size_t size;
+    };
+
+    cudaError_t fail(cudaError_t error);
+    cudaError_t stickyError() const;
+    // The bytes [ptr, ptr + size) when they lie inside one device allocation.
+    bool findDeviceRange(const void* ptr, std::size_t size, Region& region) const;
+    bool isDevicePointer(const void* ptr) const;
+    cudaError_t checkCopySide(const void* ptr, std::size_t extent, bool device) const;
+    std::shared_ptr<cpu::ArrayObject> findArray(const void* handle) const;
+    cudaError_t makeImageView(const cudaResourceDesc& resDesc, cpu::ImageView& view,
+                              std::shared_ptr<cpu::Storage>& storage) const;
+    void runLaunch(const Kernel& kernel, dim3 grid, dim3 block, void** args);
+
+    // Guards the object tables; a launch holds it shared while kernels run.
+    mutable std::shared_mutex objectsLock;
+    std::map<std::uintptr_t, std::shared_ptr<cpu::Storage>> allocations;  // by start address
+    std::unordered_map<const void*, std::shared_ptr<cpu::ArrayObject>> arrays;
+    std::unordered_map<cudaTextureObject_t, std::unique_ptr<cpu::TextureObject>> textures;
+    std::unordered_map<cudaSurfaceObject_t, std::unique_ptr<cpu::SurfaceObject>> surfaces;
+    unsigned long long nextHandle = 1;  // handle 0 is never issued
+
+    mutable std::mutex errorsLock;
+    std::unordered_map<std::thread::id, cudaError_t> lastErrors;
+    std::atomic<int> sticky{cudaSuccess};
+
+    std::atomic<ParallelFor*> parallelFor{nullptr};
+};
+
+}  // namespace gpu
