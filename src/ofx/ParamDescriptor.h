@@ -158,7 +158,7 @@ public:
 class PageParamDescriptor : public ParamDescriptor {
 public:
     PageParamDescriptor(const std::string& name, OfxPropertySetHandle props);
-    // Appends a parameter (not a group or page) to the page's children.
+    // Appends a parameter to the page's children, in call order.
     void addChild(const ParamDescriptor& child);
 
 private:

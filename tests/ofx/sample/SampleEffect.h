@@ -1,0 +1,29 @@
+#pragma once
+
+// The sample effect instance: renders through InvertProcessor, passes the
+// source through while "enabled" is off, and on a press of "bump" rewrites
+// every other parameter from its current value (so a test can check that
+// each kind is read and written with its components in order).
+
+#include <string>
+
+#include "ofx/ImageEffect.h"
+
+namespace sample {
+
+class SampleEffect : public OFX::ImageEffect {
+public:
+    explicit SampleEffect(OfxImageEffectHandle handle);
+
+    void render(const OFX::RenderArguments& args) override;
+    bool isIdentity(const OFX::IsIdentityArguments& args, OFX::Clip*& identityClip, double& identityTime) override;
+    void changedParam(const OFX::InstanceChangedArgs& args, const std::string& paramName) override;
+
+private:
+    void bump(double time);
+
+    OFX::Clip* source_;
+    OFX::Clip* output_;
+};
+
+}  // namespace sample
