@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "ofx/Exceptions.h"
 #include "ofx/Suites.h"
 
 namespace OFX {
@@ -36,6 +37,15 @@ Image::Image(OfxPropertySetHandle handle) : props_(handle) {
         renderScale_.x = props_.getDoubleOr(kOfxImageEffectPropRenderScale, 1.0, 0);
         renderScale_.y = props_.getDoubleOr(kOfxImageEffectPropRenderScale, 1.0, 1);
         field_ = fieldFromString(props_.getStringOr(kOfxImagePropField, ""));
+        // Rows that overlap would make every pixel loop read and write out
+        // of place; refuse such an image instead.
+        const long long rowSpan = static_cast<long long>(bounds_.x2 - bounds_.x1) * getPixelBytes();
+        const long long stride = rowBytes_ < 0 ? -static_cast<long long>(rowBytes_) : rowBytes_;
+        if (data_ && bounds_.y2 - bounds_.y1 > 1 && stride < rowSpan) {
+            throw Exception::Suite(kOfxStatErrImageFormat, "image row bytes " + std::to_string(rowBytes_) +
+                                                               " are smaller than a row of " +
+                                                               std::to_string(rowSpan) + " bytes");
+        }
     } catch (...) {
         Private::imageEffectSuite().clipReleaseImage(handle);
         throw;

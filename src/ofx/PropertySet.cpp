@@ -25,6 +25,10 @@ void check(OfxStatus status, const char* name) {
 
 const OfxPropertySuiteV1& suite() { return Private::propertySuite(); }
 
+// For the non-throwing calls, which also run in destructors: null when the
+// host (and so the suite) is gone.
+const OfxPropertySuiteV1* optionalSuite() { return Private::suites().property; }
+
 }  // namespace
 
 void PropertySet::setInt(const char* name, int value, int index) const {
@@ -44,19 +48,23 @@ void PropertySet::setPointer(const char* name, void* value, int index) const {
 }
 
 bool PropertySet::trySetInt(const char* name, int value, int index) const {
-    return suite().propSetInt(handle_, name, index, value) == kOfxStatOK;
+    const OfxPropertySuiteV1* s = optionalSuite();
+    return s && s->propSetInt(handle_, name, index, value) == kOfxStatOK;
 }
 
 bool PropertySet::trySetDouble(const char* name, double value, int index) const {
-    return suite().propSetDouble(handle_, name, index, value) == kOfxStatOK;
+    const OfxPropertySuiteV1* s = optionalSuite();
+    return s && s->propSetDouble(handle_, name, index, value) == kOfxStatOK;
 }
 
 bool PropertySet::trySetString(const char* name, const std::string& value, int index) const {
-    return suite().propSetString(handle_, name, index, value.c_str()) == kOfxStatOK;
+    const OfxPropertySuiteV1* s = optionalSuite();
+    return s && s->propSetString(handle_, name, index, value.c_str()) == kOfxStatOK;
 }
 
 bool PropertySet::trySetPointer(const char* name, void* value, int index) const {
-    return suite().propSetPointer(handle_, name, index, value) == kOfxStatOK;
+    const OfxPropertySuiteV1* s = optionalSuite();
+    return s && s->propSetPointer(handle_, name, index, value) == kOfxStatOK;
 }
 
 int PropertySet::getInt(const char* name, int index) const {
@@ -84,24 +92,28 @@ void* PropertySet::getPointer(const char* name, int index) const {
 }
 
 int PropertySet::getIntOr(const char* name, int fallback, int index) const {
+    const OfxPropertySuiteV1* s = optionalSuite();
     int value = 0;
-    return suite().propGetInt(handle_, name, index, &value) == kOfxStatOK ? value : fallback;
+    return s && s->propGetInt(handle_, name, index, &value) == kOfxStatOK ? value : fallback;
 }
 
 double PropertySet::getDoubleOr(const char* name, double fallback, int index) const {
+    const OfxPropertySuiteV1* s = optionalSuite();
     double value = 0.0;
-    return suite().propGetDouble(handle_, name, index, &value) == kOfxStatOK ? value : fallback;
+    return s && s->propGetDouble(handle_, name, index, &value) == kOfxStatOK ? value : fallback;
 }
 
 std::string PropertySet::getStringOr(const char* name, const std::string& fallback, int index) const {
+    const OfxPropertySuiteV1* s = optionalSuite();
     char* value = nullptr;
-    if (suite().propGetString(handle_, name, index, &value) != kOfxStatOK || !value) return fallback;
+    if (!s || s->propGetString(handle_, name, index, &value) != kOfxStatOK || !value) return fallback;
     return value;
 }
 
 void* PropertySet::getPointerOr(const char* name, void* fallback, int index) const {
+    const OfxPropertySuiteV1* s = optionalSuite();
     void* value = nullptr;
-    return suite().propGetPointer(handle_, name, index, &value) == kOfxStatOK ? value : fallback;
+    return s && s->propGetPointer(handle_, name, index, &value) == kOfxStatOK ? value : fallback;
 }
 
 int PropertySet::getDimension(const char* name) const {

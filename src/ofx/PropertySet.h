@@ -2,8 +2,8 @@
 
 // A thin wrapper over one OFX property set. Setters and getters throw
 // Exception::Suite (or the unknown-property / illegal-value exceptions)
-// when the host refuses; the try* setters are for optional and newer
-// properties that older hosts do not know, and report success instead.
+// when the host refuses. The try* setters and *Or getters never throw:
+// they are for optional and newer properties that older hosts do not know.
 
 #include <string>
 
