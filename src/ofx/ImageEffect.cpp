@@ -4,28 +4,11 @@
 #include "ofx/Suites.h"
 
 namespace OFX {
-namespace {
-
-OfxPropertySetHandle instanceProperties(OfxImageEffectHandle handle) {
-    OfxPropertySetHandle props = nullptr;
-    const OfxStatus status = Private::imageEffectSuite().getPropertySet(handle, &props);
-    if (status != kOfxStatOK) throw Exception::Suite(status, "getPropertySet failed on the effect instance");
-    return props;
-}
-
-OfxParamSetHandle instanceParamSet(OfxImageEffectHandle handle) {
-    OfxParamSetHandle paramSet = nullptr;
-    const OfxStatus status = Private::imageEffectSuite().getParamSet(handle, &paramSet);
-    if (status != kOfxStatOK) throw Exception::Suite(status, "getParamSet failed on the effect instance");
-    return paramSet;
-}
-
-}  // namespace
 
 ImageEffect::ImageEffect(OfxImageEffectHandle handle)
     : handle_(handle),
-      props_(instanceProperties(handle)),
-      paramSet_(instanceParamSet(handle)),
+      props_(Private::effectPropertySet(handle)),
+      paramSet_(Private::effectParamSet(handle)),
       context_(contextFromString(props_.getStringOr(kOfxImageEffectPropContext, ""))) {
     props_.setPointer(kOfxPropInstanceData, this);
 }

@@ -8,20 +8,6 @@
 namespace OFX {
 namespace {
 
-OfxPropertySetHandle effectProperties(OfxImageEffectHandle handle) {
-    OfxPropertySetHandle props = nullptr;
-    const OfxStatus status = Private::imageEffectSuite().getPropertySet(handle, &props);
-    if (status != kOfxStatOK) throw Exception::Suite(status, "getPropertySet failed on the effect descriptor");
-    return props;
-}
-
-OfxParamSetHandle effectParamSet(OfxImageEffectHandle handle) {
-    OfxParamSetHandle paramSet = nullptr;
-    const OfxStatus status = Private::imageEffectSuite().getParamSet(handle, &paramSet);
-    if (status != kOfxStatOK) throw Exception::Suite(status, "getParamSet failed on the effect descriptor");
-    return paramSet;
-}
-
 void appendUnique(std::vector<std::string>& list, const PropertySet& props, const char* property,
                   const std::string& value) {
     if (std::find(list.begin(), list.end(), value) != list.end()) return;
@@ -34,7 +20,7 @@ const char* flag(bool enabled) { return enabled ? "true" : "false"; }
 }  // namespace
 
 ImageEffectDescriptor::ImageEffectDescriptor(OfxImageEffectHandle handle)
-    : ParamSetDescriptor(effectParamSet(handle)), handle_(handle), props_(effectProperties(handle)) {}
+    : ParamSetDescriptor(Private::effectParamSet(handle)), handle_(handle), props_(Private::effectPropertySet(handle)) {}
 
 ImageEffectDescriptor::~ImageEffectDescriptor() = default;
 

@@ -1,6 +1,7 @@
 #include "ofx/Param.h"
 
 #include "ofx/Exceptions.h"
+#include "ofx/ParamDescriptor.h"
 #include "ofx/Suites.h"
 
 namespace OFX {
@@ -155,11 +156,7 @@ void ChoiceParam::resetOptions() {
 void ChoiceParam::appendOption(const std::string& option, const std::string& label) {
     getPropertySet().setString(kOfxParamPropChoiceOption, option, getNOptions());
     if (label.empty()) return;
-    std::string hint = getHint();
-    hint += labelLines_ == 0 ? "\n\n" : "\n";
-    hint += option + ": " + label;
-    setHint(hint);
-    ++labelLines_;
+    setHint(Private::hintWithOptionLine(getHint(), option, label, labelLines_++ == 0));
 }
 
 StringParam::StringParam(const std::string& name, OfxParamHandle handle, OfxPropertySetHandle props)

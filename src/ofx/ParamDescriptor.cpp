@@ -20,6 +20,11 @@ void ParamDescriptor::setString(const char* name, const std::string& value, int 
     if (isDefined()) props_.setString(name, value, index);
 }
 
+void ParamDescriptor::setDoubles(const char* name, std::initializer_list<double> values) {
+    int index = 0;
+    for (double value : values) setDouble(name, value, index++);
+}
+
 void ParamDescriptor::trySetString(const char* name, const std::string& value, int index) {
     if (isDefined()) props_.trySetString(name, value, index);
 }
@@ -110,14 +115,9 @@ ChoiceParamDescriptor::ChoiceParamDescriptor(const std::string& name, OfxPropert
     : ValueParamDescriptor(name, eChoiceParam, props) {}
 
 void ChoiceParamDescriptor::appendOption(const std::string& option, const std::string& label) {
-    const int index = getNOptions();
-    setString(kOfxParamPropChoiceOption, option, index);
+    setString(kOfxParamPropChoiceOption, option, getNOptions());
     if (label.empty()) return;
-    std::string hint = getHint();
-    hint += labelLines_ == 0 ? "\n\n" : "\n";
-    hint += option + ": " + label;
-    setHint(hint);
-    ++labelLines_;
+    setHint(Private::hintWithOptionLine(getHint(), option, label, labelLines_++ == 0));
 }
 
 void ChoiceParamDescriptor::setDefault(int index) { setInt(kOfxParamPropDefault, index); }
@@ -151,20 +151,13 @@ void StringParamDescriptor::setFilePathExists(bool mustExist) {
 RGBParamDescriptor::RGBParamDescriptor(const std::string& name, OfxPropertySetHandle props)
     : ValueParamDescriptor(name, eRGBParam, props) {}
 
-void RGBParamDescriptor::setDefault(double r, double g, double b) {
-    setDouble(kOfxParamPropDefault, r, 0);
-    setDouble(kOfxParamPropDefault, g, 1);
-    setDouble(kOfxParamPropDefault, b, 2);
-}
+void RGBParamDescriptor::setDefault(double r, double g, double b) { setDoubles(kOfxParamPropDefault, {r, g, b}); }
 
 RGBAParamDescriptor::RGBAParamDescriptor(const std::string& name, OfxPropertySetHandle props)
     : ValueParamDescriptor(name, eRGBAParam, props) {}
 
 void RGBAParamDescriptor::setDefault(double r, double g, double b, double a) {
-    setDouble(kOfxParamPropDefault, r, 0);
-    setDouble(kOfxParamPropDefault, g, 1);
-    setDouble(kOfxParamPropDefault, b, 2);
-    setDouble(kOfxParamPropDefault, a, 3);
+    setDoubles(kOfxParamPropDefault, {r, g, b, a});
 }
 
 // 2D
@@ -172,23 +165,16 @@ void RGBAParamDescriptor::setDefault(double r, double g, double b, double a) {
 Double2DParamDescriptor::Double2DParamDescriptor(const std::string& name, OfxPropertySetHandle props)
     : ValueParamDescriptor(name, eDouble2DParam, props) {}
 
-void Double2DParamDescriptor::setDefault(double x, double y) {
-    setDouble(kOfxParamPropDefault, x, 0);
-    setDouble(kOfxParamPropDefault, y, 1);
-}
+void Double2DParamDescriptor::setDefault(double x, double y) { setDoubles(kOfxParamPropDefault, {x, y}); }
 
 void Double2DParamDescriptor::setRange(double minX, double minY, double maxX, double maxY) {
-    setDouble(kOfxParamPropMin, minX, 0);
-    setDouble(kOfxParamPropMin, minY, 1);
-    setDouble(kOfxParamPropMax, maxX, 0);
-    setDouble(kOfxParamPropMax, maxY, 1);
+    setDoubles(kOfxParamPropMin, {minX, minY});
+    setDoubles(kOfxParamPropMax, {maxX, maxY});
 }
 
 void Double2DParamDescriptor::setDisplayRange(double minX, double minY, double maxX, double maxY) {
-    setDouble(kOfxParamPropDisplayMin, minX, 0);
-    setDouble(kOfxParamPropDisplayMin, minY, 1);
-    setDouble(kOfxParamPropDisplayMax, maxX, 0);
-    setDouble(kOfxParamPropDisplayMax, maxY, 1);
+    setDoubles(kOfxParamPropDisplayMin, {minX, minY});
+    setDoubles(kOfxParamPropDisplayMax, {maxX, maxY});
 }
 
 void Double2DParamDescriptor::setIncrement(double increment) { setDouble(kOfxParamPropIncrement, increment); }
@@ -214,29 +200,19 @@ Double3DParamDescriptor::Double3DParamDescriptor(const std::string& name, OfxPro
     : ValueParamDescriptor(name, eDouble3DParam, props) {}
 
 void Double3DParamDescriptor::setDefault(double x, double y, double z) {
-    setDouble(kOfxParamPropDefault, x, 0);
-    setDouble(kOfxParamPropDefault, y, 1);
-    setDouble(kOfxParamPropDefault, z, 2);
+    setDoubles(kOfxParamPropDefault, {x, y, z});
 }
 
 void Double3DParamDescriptor::setRange(double minX, double minY, double minZ, double maxX, double maxY,
                                        double maxZ) {
-    setDouble(kOfxParamPropMin, minX, 0);
-    setDouble(kOfxParamPropMin, minY, 1);
-    setDouble(kOfxParamPropMin, minZ, 2);
-    setDouble(kOfxParamPropMax, maxX, 0);
-    setDouble(kOfxParamPropMax, maxY, 1);
-    setDouble(kOfxParamPropMax, maxZ, 2);
+    setDoubles(kOfxParamPropMin, {minX, minY, minZ});
+    setDoubles(kOfxParamPropMax, {maxX, maxY, maxZ});
 }
 
 void Double3DParamDescriptor::setDisplayRange(double minX, double minY, double minZ, double maxX, double maxY,
                                               double maxZ) {
-    setDouble(kOfxParamPropDisplayMin, minX, 0);
-    setDouble(kOfxParamPropDisplayMin, minY, 1);
-    setDouble(kOfxParamPropDisplayMin, minZ, 2);
-    setDouble(kOfxParamPropDisplayMax, maxX, 0);
-    setDouble(kOfxParamPropDisplayMax, maxY, 1);
-    setDouble(kOfxParamPropDisplayMax, maxZ, 2);
+    setDoubles(kOfxParamPropDisplayMin, {minX, minY, minZ});
+    setDoubles(kOfxParamPropDisplayMax, {maxX, maxY, maxZ});
 }
 
 void Double3DParamDescriptor::setIncrement(double increment) { setDouble(kOfxParamPropIncrement, increment); }
@@ -282,8 +258,7 @@ ParametricParamDescriptor::ParametricParamDescriptor(const std::string& name, Of
 void ParametricParamDescriptor::setDimension(int curves) { setInt(kOfxParamPropParametricDimension, curves); }
 
 void ParametricParamDescriptor::setRange(double min, double max) {
-    setDouble(kOfxParamPropParametricRange, min, 0);
-    setDouble(kOfxParamPropParametricRange, max, 1);
+    setDoubles(kOfxParamPropParametricRange, {min, max});
 }
 
 void ParametricParamDescriptor::setDimensionLabel(const std::string& label, int curve) {
@@ -306,4 +281,12 @@ void ParametricParamDescriptor::addControlPoint(int curve, double time, double k
     }
 }
 
+namespace Private {
+
+std::string hintWithOptionLine(const std::string& hint, const std::string& option, const std::string& label,
+                               bool firstLine) {
+    return hint + (firstLine ? "\n\n" : "\n") + option + ": " + label;
+}
+
+}  // namespace Private
 }  // namespace OFX

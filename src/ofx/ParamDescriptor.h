@@ -6,6 +6,7 @@
 // inert: isDefined() is false and its setters do nothing, so that the rest
 // of the description still succeeds.
 
+#include <initializer_list>
 #include <string>
 
 #include "ofx/OfxApi.h"
@@ -41,6 +42,8 @@ protected:
     void setInt(const char* name, int value, int index = 0);
     void setDouble(const char* name, double value, int index = 0);
     void setString(const char* name, const std::string& value, int index = 0);
+    // Sets indices 0, 1, ... of a multi-dimensional property.
+    void setDoubles(const char* name, std::initializer_list<double> values);
     // For properties that older hosts do not know.
     void trySetString(const char* name, const std::string& value, int index = 0);
 
@@ -180,5 +183,12 @@ public:
 private:
     OfxParamHandle handle_;
 };
+
+namespace Private {
+// The hint with one more "option: label" line; the first such line is set
+// off from the hint's text by an empty line.
+std::string hintWithOptionLine(const std::string& hint, const std::string& option, const std::string& label,
+                               bool firstLine);
+}  // namespace Private
 
 }  // namespace OFX

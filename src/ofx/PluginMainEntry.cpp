@@ -61,13 +61,7 @@ OfxStatus describeInContext(const void* handle, const PropertySet& in, PluginFac
 }
 
 OfxStatus createInstance(const void* handle, PluginFactory& factory) {
-    PropertySet props;
-    {
-        OfxPropertySetHandle h = nullptr;
-        const OfxStatus status = imageEffectSuite().getPropertySet(effectHandle(handle), &h);
-        if (status != kOfxStatOK) return status;
-        props = PropertySet(h);
-    }
+    const PropertySet props(effectPropertySet(effectHandle(handle)));
     const ContextEnum context = contextFromString(props.getStringOr(kOfxImageEffectPropContext, ""));
     ImageEffect* effect = factory.createInstance(effectHandle(handle), context);
     return effect ? kOfxStatOK : kOfxStatFailed;

@@ -138,5 +138,19 @@ const OfxParameterSuiteV1& parameterSuite() {
     return *gSuites.parameter;
 }
 
+OfxPropertySetHandle effectPropertySet(OfxImageEffectHandle handle) {
+    OfxPropertySetHandle props = nullptr;
+    const OfxStatus status = imageEffectSuite().getPropertySet(handle, &props);
+    if (status != kOfxStatOK) throw Exception::Suite(status, "getPropertySet failed on an effect handle");
+    return props;
+}
+
+OfxParamSetHandle effectParamSet(OfxImageEffectHandle handle) {
+    OfxParamSetHandle paramSet = nullptr;
+    const OfxStatus status = imageEffectSuite().getParamSet(handle, &paramSet);
+    if (status != kOfxStatOK) throw Exception::Suite(status, "getParamSet failed on an effect handle");
+    return paramSet;
+}
+
 }  // namespace Private
 }  // namespace OFX

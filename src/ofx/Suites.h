@@ -76,5 +76,10 @@ const OfxPropertySuiteV1& propertySuite();
 const OfxImageEffectSuiteV1& imageEffectSuite();
 const OfxParameterSuiteV1& parameterSuite();
 
+// The property set and parameter set of an effect descriptor or instance;
+// throw Exception::Suite when the host refuses.
+OfxPropertySetHandle effectPropertySet(OfxImageEffectHandle handle);
+OfxParamSetHandle effectParamSet(OfxImageEffectHandle handle);
+
 }  // namespace Private
 }  // namespace OFX

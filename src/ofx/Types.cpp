@@ -1,6 +1,5 @@
 #include "ofx/Types.h"
 
-#include <cstring>
 
 #include "ofx/OfxApi.h"
 
