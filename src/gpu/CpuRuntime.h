@@ -42,43 +42,43 @@ public:
     cudaError_t malloc(void** devPtr, std::size_t size) override;
     cudaError_t free(void* devPtr) override;
     cudaError_t mallocArray(cudaArray_t* array, const cudaChannelFormatDesc* desc, std::size_t width,
-                            std::size_t height, unsigned int flags) override;
+                            std::size_t height = 0, unsigned int flags = cudaArrayDefault) override;
     cudaError_t freeArray(cudaArray_t array) override;
 
     cudaError_t createTextureObject(cudaTextureObject_t* texObject, const cudaResourceDesc* resDesc,
-                                    const cudaTextureDesc* texDesc, const void* resViewDesc) override;
+                                    const cudaTextureDesc* texDesc, const void* resViewDesc = nullptr) override;
     cudaError_t destroyTextureObject(cudaTextureObject_t texObject) override;
     cudaError_t createSurfaceObject(cudaSurfaceObject_t* surfObject, const cudaResourceDesc* resDesc) override;
     cudaError_t destroySurfaceObject(cudaSurfaceObject_t surfObject) override;
 
     cudaError_t memcpy(void* dst, const void* src, std::size_t count, cudaMemcpyKind kind) override;
     cudaError_t memcpyAsync(void* dst, const void* src, std::size_t count, cudaMemcpyKind kind,
-                            cudaStream_t stream) override;
+                            cudaStream_t stream = nullptr) override;
     cudaError_t memcpy2D(void* dst, std::size_t dpitch, const void* src, std::size_t spitch, std::size_t width,
                          std::size_t height, cudaMemcpyKind kind) override;
     cudaError_t memcpy2DAsync(void* dst, std::size_t dpitch, const void* src, std::size_t spitch,
                               std::size_t width, std::size_t height, cudaMemcpyKind kind,
-                              cudaStream_t stream) override;
+                              cudaStream_t stream = nullptr) override;
     cudaError_t memcpy2DToArray(cudaArray_t dst, std::size_t wOffset, std::size_t hOffset, const void* src,
                                 std::size_t spitch, std::size_t width, std::size_t height,
                                 cudaMemcpyKind kind) override;
     cudaError_t memcpy2DToArrayAsync(cudaArray_t dst, std::size_t wOffset, std::size_t hOffset, const void* src,
                                      std::size_t spitch, std::size_t width, std::size_t height, cudaMemcpyKind kind,
-                                     cudaStream_t stream) override;
+                                     cudaStream_t stream = nullptr) override;
     cudaError_t memcpy2DFromArray(void* dst, std::size_t dpitch, cudaArray_const_t src, std::size_t wOffset,
                                   std::size_t hOffset, std::size_t width, std::size_t height,
                                   cudaMemcpyKind kind) override;
     cudaError_t memcpy2DFromArrayAsync(void* dst, std::size_t dpitch, cudaArray_const_t src, std::size_t wOffset,
                                        std::size_t hOffset, std::size_t width, std::size_t height,
-                                       cudaMemcpyKind kind, cudaStream_t stream) override;
+                                       cudaMemcpyKind kind, cudaStream_t stream = nullptr) override;
 
     cudaError_t streamSynchronize(cudaStream_t stream) override;
     cudaError_t deviceSynchronize() override;
     cudaError_t pointerGetAttributes(cudaPointerAttributes* attributes, const void* ptr) override;
     cudaError_t getLastError() override;
     cudaError_t peekAtLastError() override;
-    cudaError_t launchKernel(const Kernel& kernel, dim3 grid, dim3 block, void** args, std::size_t sharedMem,
-                             cudaStream_t stream) override;
+    cudaError_t launchKernel(const Kernel& kernel, dim3 grid, dim3 block, void** args, std::size_t sharedMem = 0,
+                             cudaStream_t stream = nullptr) override;
 
     // Kernel-side lookups; valid only while a launch of this runtime holds its
     // objects (the launch keeps them from being destroyed).
