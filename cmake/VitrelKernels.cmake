@@ -12,10 +12,12 @@
 #     the CPU (-ffp-contract=off), so both backends round alike;
 #   - hidden visibility and position-independent code, for plug-in modules.
 #
-# vitrel_add_kernels(<target> SOURCES <file.cu>...)
+# vitrel_add_kernels(<target> [CPU_ONLY] SOURCES <file.cu>...)
 #   Adds both compiled forms of each source to <target>, which must link
 #   vitrel_gpu. Each source ends with VITREL_KERNEL_ENTRY(<kernel>) for every
-#   kernel the host launches (gpu/Device.h, gpu/Kernel.h).
+#   kernel the host launches (gpu/Device.h, gpu/Kernel.h). CPU_ONLY adds only
+#   the CPU forms and makes the target's kernels CPU-only (for benchmarks of
+#   the CPU backend, which need no second nvcc build).
 
 include_guard(GLOBAL)
 include(CheckLanguage)
@@ -66,7 +68,10 @@ else()
 endif()
 
 function(vitrel_add_kernels target)
-  cmake_parse_arguments(ARG "" "" "SOURCES" ${ARGN})
+  cmake_parse_arguments(ARG "CPU_ONLY" "" "SOURCES" ${ARGN})
+  if(ARG_CPU_ONLY)
+    target_compile_definitions(${target} PRIVATE VITREL_CPU_KERNELS_ONLY=1)
+  endif()
   foreach(source IN LISTS ARG_SOURCES)
     get_filename_component(source "${source}" ABSOLUTE)
     get_filename_component(stem "${source}" NAME_WE)
@@ -79,7 +84,7 @@ function(vitrel_add_kernels target)
     set_source_files_properties("${cpu_unit}" TARGET_DIRECTORY ${target}
                                 PROPERTIES COMPILE_OPTIONS "-ffp-contract=off")
 
-    if(VITREL_HAVE_CUDA)
+    if(VITREL_HAVE_CUDA AND NOT ARG_CPU_ONLY)
       set(object "${out_dir}/${stem}.cuda.o")
       set(includes "$<TARGET_PROPERTY:${target},INCLUDE_DIRECTORIES>")
       add_custom_command(

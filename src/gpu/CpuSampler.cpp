@@ -63,13 +63,36 @@ bool addressIndex(std::int64_t& index, std::int64_t n, cudaTextureAddressMode mo
     }
 }
 
-float4 readTexel(const ImageView& view, std::int64_t i, std::int64_t j)
+// floor() of a value far inside the int64 range, without a libm call.
+std::int64_t floorToInt(double value)
 {
-    float channels[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-    const unsigned char* texel = view.base + static_cast<std::size_t>(j) * view.pitch +
-                                 static_cast<std::size_t>(i) * view.elementSize;
-    std::memcpy(channels, texel, static_cast<std::size_t>(view.channels) * sizeof(float));
-    return {channels[0], channels[1], channels[2], channels[3]};
+    auto truncated = static_cast<std::int64_t>(value);
+    return truncated > value ? truncated - 1 : truncated;
+}
+
+// Texel (i, j) of an addressed index pair, its missing channels 0; the border
+// colour for a pair outside the texture.
+void loadTexel(const TextureObject& texture, bool inside, std::int64_t i, std::int64_t j, float (&out)[4])
+{
+    if (!inside) {
+        std::memcpy(out, texture.desc.borderColor, sizeof out);
+        return;
+    }
+    const ImageView& view = texture.view;
+    const unsigned char* texel =
+        view.base + static_cast<std::size_t>(j) * view.pitch + static_cast<std::size_t>(i) * view.elementSize;
+    out[1] = out[2] = out[3] = 0.0f;
+    switch (view.channels) {
+    case 4:
+        std::memcpy(out, texel, 4 * sizeof(float));
+        break;
+    case 2:
+        std::memcpy(out, texel, 2 * sizeof(float));
+        break;
+    default:
+        std::memcpy(out, texel, sizeof(float));
+        break;
+    }
 }
 
 struct Axis {
@@ -77,40 +100,28 @@ struct Axis {
     cudaTextureAddressMode mode;
 };
 
-// The texel at (i, j) after addressing, or the border colour.
-float4 texelAt(const TextureObject& texture, const Axis& ax, const Axis& ay, std::int64_t i, std::int64_t j)
-{
-    if (!addressIndex(i, ax.size, ax.mode) || !addressIndex(j, ay.size, ay.mode)) {
-        const float* b = texture.desc.borderColor;
-        return {b[0], b[1], b[2], b[3]};
-    }
-    return readTexel(texture.view, i, j);
-}
-
 // Splits a coordinate into the lower texel index and its weight, quantised to
 // k/256 with rounding (a weight of 1.0 is representable), so texel centres
 // return stored values exactly.
 void splitLinear(double texelCoordinate, std::int64_t& index, float& weight)
 {
     const double shifted = texelCoordinate - 0.5;
-    const auto q = static_cast<std::int64_t>(std::floor(shifted * 256.0 + 0.5));
+    const std::int64_t q = floorToInt(shifted * 256.0 + 0.5);
     index = q >> 8;
     weight = static_cast<float>(q & 255) / 256.0f;
 }
 
-void accumulate(float4& sum, bool& started, float weight, const float4& texel)
+// Adds weight x texel to the sum; the first term is taken as is so that -0
+// survives.
+void accumulate(float4& sum, bool& started, float weight, const float (&texel)[4])
 {
-    if (weight == 0.0f) return;  // a zero-weight neighbour never contributes, even Inf or NaN
-    const float4 term{weight * texel.x, weight * texel.y, weight * texel.z, weight * texel.w};
-    if (!started) {
-        sum = term;
+    if (started) {
+        sum = {sum.x + weight * texel[0], sum.y + weight * texel[1], sum.z + weight * texel[2],
+               sum.w + weight * texel[3]};
+    } else {
+        sum = {weight * texel[0], weight * texel[1], weight * texel[2], weight * texel[3]};
         started = true;
-        return;
     }
-    sum.x += term.x;
-    sum.y += term.y;
-    sum.z += term.z;
-    sum.w += term.w;
 }
 
 cudaTextureAddressMode effectiveMode(cudaTextureAddressMode mode, bool normalized)
@@ -137,24 +148,37 @@ float4 sampleTexture2D(const TextureObject& texture, float x, float y)
         ty *= static_cast<double>(view.height);
     }
 
+    float texel[4];
     if (texture.desc.filterMode != cudaFilterModeLinear) {
-        return texelAt(texture, ax, ay, static_cast<std::int64_t>(std::floor(tx)),
-                       static_cast<std::int64_t>(std::floor(ty)));
+        std::int64_t i = floorToInt(tx);
+        std::int64_t j = floorToInt(ty);
+        const bool inside = addressIndex(i, ax.size, ax.mode) && addressIndex(j, ay.size, ay.mode);
+        loadTexel(texture, inside, i, j, texel);
+        return {texel[0], texel[1], texel[2], texel[3]};
     }
 
-    std::int64_t i = 0;
-    std::int64_t j = 0;
-    float alpha = 0.0f;
-    float beta = 0.0f;
-    splitLinear(tx, i, alpha);
-    splitLinear(ty, j, beta);
+    std::int64_t i0 = 0, j0 = 0;
+    float alpha = 0.0f, beta = 0.0f;
+    splitLinear(tx, i0, alpha);
+    splitLinear(ty, j0, beta);
+    std::int64_t i1 = i0 + 1, j1 = j0 + 1;
+    const bool in0 = addressIndex(i0, ax.size, ax.mode);
+    const bool in1 = addressIndex(i1, ax.size, ax.mode);
+    const bool jn0 = addressIndex(j0, ay.size, ay.mode);
+    const bool jn1 = addressIndex(j1, ay.size, ay.mode);
+    const float weights[4] = {(1.0f - alpha) * (1.0f - beta), alpha * (1.0f - beta), (1.0f - alpha) * beta,
+                              alpha * beta};
+    const bool inside[4] = {in0 && jn0, in1 && jn0, in0 && jn1, in1 && jn1};
+    const std::int64_t columns[4] = {i0, i1, i0, i1};
+    const std::int64_t rows[4] = {j0, j0, j1, j1};
 
     float4 sum{0.0f, 0.0f, 0.0f, 0.0f};
     bool started = false;
-    accumulate(sum, started, (1.0f - alpha) * (1.0f - beta), texelAt(texture, ax, ay, i, j));
-    accumulate(sum, started, alpha * (1.0f - beta), texelAt(texture, ax, ay, i + 1, j));
-    accumulate(sum, started, (1.0f - alpha) * beta, texelAt(texture, ax, ay, i, j + 1));
-    accumulate(sum, started, alpha * beta, texelAt(texture, ax, ay, i + 1, j + 1));
+    for (int k = 0; k < 4; ++k) {
+        if (weights[k] == 0.0f) continue;  // never mixes in a zero-weight Inf or NaN
+        loadTexel(texture, inside[k], columns[k], rows[k], texel);
+        accumulate(sum, started, weights[k], texel);
+    }
     return sum;
 }
 
@@ -164,7 +188,9 @@ float4 fetchTexture1D(const TextureObject& texture, int index)
         static_cast<std::size_t>(index) >= texture.view.width) {
         return {0.0f, 0.0f, 0.0f, 0.0f};
     }
-    return readTexel(texture.view, index, 0);
+    float texel[4];
+    loadTexel(texture, true, index, 0, texel);
+    return {texel[0], texel[1], texel[2], texel[3]};
 }
 
 }  // namespace gpu::cpu

@@ -23,7 +23,7 @@ struct Kernel {
 
 }  // namespace gpu
 
-#if VITREL_HAVE_CUDA
+#if VITREL_HAVE_CUDA && !VITREL_CPU_KERNELS_ONLY
 #define VITREL_DECLARE_CUDA_KERNEL_ENTRY_(name) const void* vitrelCudaKernel_##name();
 #define VITREL_CUDA_KERNEL_ENTRY_(name) &vitrelCudaKernel_##name
 #else
