@@ -1,0 +1,53 @@
+# Building the plug-in of one effect from its definition document.
+#
+# vitrel_add_effect_definition(<target> BUNDLE <name> DOCUMENT <xml>)
+#   An object library holding the build's constants: the effect name (the
+#   bundle name), the document's nominal installed path
+#     /usr/OFX/Plugins/<name>.ofx.bundle/Contents/effects/<name>.xml
+#   and EMBEDDED_XML, the document's text, regenerated whenever the file
+#   changes. Linked with vitrel_framework and vitrel_ofx_entry it makes a
+#   complete plug-in; tests link it into an executable to drive the plug-in
+#   in-process.
+#
+# vitrel_add_effect_bundle(<target> BUNDLE <name> DOCUMENT <xml> [INSTALL])
+#   The plug-in bundle <build>/bundles/<name>.ofx.bundle of that document.
+include_guard(GLOBAL)
+include(OfxBundle)
+include(EmbedText)
+
+set(VITREL_EFFECT_CONSTANTS_TEMPLATE "${CMAKE_CURRENT_LIST_DIR}/EffectBuildConstants.cpp.in")
+
+function(vitrel_add_effect_definition target)
+  cmake_parse_arguments(ARG "" "BUNDLE;DOCUMENT" "" ${ARGN})
+  if(NOT ARG_BUNDLE OR NOT ARG_DOCUMENT)
+    message(FATAL_ERROR "vitrel_add_effect_definition(${target}): BUNDLE and DOCUMENT are required")
+  endif()
+  # The name becomes a file name, a C string and part of the plug-in identifier.
+  if(NOT ARG_BUNDLE MATCHES "^[A-Za-z0-9_][A-Za-z0-9_.-]*$")
+    message(FATAL_ERROR "vitrel_add_effect_definition(${target}): bundle name '${ARG_BUNDLE}' "
+                        "may hold only letters, digits, '_', '.' and '-'")
+  endif()
+  get_filename_component(document "${ARG_DOCUMENT}" ABSOLUTE)
+
+  set(generated "${CMAKE_CURRENT_BINARY_DIR}/${target}_generated")
+  set(EFFECT_NAME "${ARG_BUNDLE}")
+  set(EFFECT_DEFINITION_PATH "/usr/OFX/Plugins/${ARG_BUNDLE}.ofx.bundle/Contents/effects/${ARG_BUNDLE}.xml")
+  configure_file("${VITREL_EFFECT_CONSTANTS_TEMPLATE}" "${generated}/EffectBuildConstants.cpp" @ONLY)
+  vitrel_embed_text(embedded_document FILE "${document}" SYMBOL EMBEDDED_XML)
+
+  add_library(${target} OBJECT "${generated}/EffectBuildConstants.cpp" "${embedded_document}")
+  target_link_libraries(${target} PUBLIC vitrel_framework)
+endfunction()
+
+function(vitrel_add_effect_bundle target)
+  cmake_parse_arguments(ARG "INSTALL" "BUNDLE;DOCUMENT" "" ${ARGN})
+  vitrel_add_effect_definition(${target}_definition BUNDLE "${ARG_BUNDLE}" DOCUMENT "${ARG_DOCUMENT}")
+  set(install_flag)
+  if(ARG_INSTALL)
+    set(install_flag INSTALL)
+  endif()
+  vitrel_add_ofx_bundle(${target} BUNDLE "${ARG_BUNDLE}"
+    SOURCES $<TARGET_OBJECTS:${target}_definition>
+    LIBRARIES vitrel_ofx_entry vitrel_framework
+    ${install_flag})
+endfunction()

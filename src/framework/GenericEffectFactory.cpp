@@ -1,0 +1,275 @@
+#include "framework/GenericEffectFactory.h"
+
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <stdexcept>
+
+#include "framework/BuildConstants.h"
+#include "framework/EffectDefinitionRegistry.h"
+#include "framework/Logger.h"
+#include "gpu/Backends.h"
+#include "ofx/ImageEffectDescriptor.h"
+#include "ofx/Suites.h"
+#include "params/XMLInputManager.h"
+#include "params/XMLParameterManager.h"
+#include "render/GenericEffect.h"
+
+namespace {
+
+constexpr unsigned kVersionMajor = 1;
+constexpr unsigned kVersionMinor = 0;
+
+Logger& log() { return Logger::getInstance(); }
+
+void setAllLabels(OFX::ParamDescriptor& param, const std::string& label)
+{
+    param.setLabels(label, label, label);
+}
+
+} // namespace
+
+std::string GenericEffectFactory::generatePluginIdentifier(const std::string& path)
+{
+    std::string fileName = path;
+    const std::string::size_type slash = path.find_last_of("/\\");
+    if (slash != std::string::npos) {
+        fileName = path.substr(slash + 1);
+    }
+    const std::string::size_type dot = fileName.rfind('.');
+    if (dot != std::string::npos) {
+        fileName.erase(dot);
+    }
+    return "com.quorvel." + fileName;
+}
+
+GenericEffectFactory::GenericEffectFactory(const std::string& xmlPath)
+    : OFX::PluginFactoryHelper<GenericEffectFactory>(generatePluginIdentifier(xmlPath), kVersionMajor,
+                                                     kVersionMinor),
+      xmlPath(xmlPath),
+      pluginIdentifier(generatePluginIdentifier(xmlPath))
+{
+    log().logMessage(LogLevel::DEBUG, "GenericEffectFactory::constructor started");
+
+    if (!definition.parseFromEmbeddedXML(EMBEDDED_XML)) {
+        throw std::runtime_error("Failed to parse embedded XML");
+    }
+    log().logMessage(LogLevel::INFO, "Loaded XML from embedded binary (release build)");
+
+    const std::string debugLevel = definition.getDebugLevel();
+    if (!debugLevel.empty() && debugLevel != "none") {
+        log().setDebugLevel(debugLevel);
+        log().logMessage(LogLevel::INFO, "Debug level set from XML: %s", debugLevel.c_str());
+    }
+
+    const std::string name = definition.getName();
+    EffectDefinitionRegistry::registerDefinition(name, &definition);
+    log().logMessage(LogLevel::DEBUG, "Registered XML definition for '%s' with EffectDefinitionRegistry",
+                     name.c_str());
+
+    log().logMessage(LogLevel::DEBUG, "GenericEffectFactory::constructor finishing");
+}
+
+void GenericEffectFactory::setupBasicProperties(OFX::ImageEffectDescriptor& descriptor)
+{
+    descriptor.addSupportedContext(OFX::eContextFilter);
+    descriptor.addSupportedContext(OFX::eContextGeneral);
+    descriptor.addSupportedBitDepth(OFX::eBitDepthFloat);
+    descriptor.setSingleInstance(false);
+    descriptor.setHostFrameThreading(false);
+    descriptor.setSupportsMultiResolution(false);
+    descriptor.setSupportsTiles(false);
+    descriptor.setTemporalClipAccess(false);
+    descriptor.setRenderTwiceAlways(false);
+    descriptor.setSupportsMultipleClipPARs(false);
+    descriptor.setNoSpatialAwareness(false);
+}
+
+void GenericEffectFactory::describe(OFX::ImageEffectDescriptor& descriptor)
+{
+    const std::string name = definition.getName();
+    log().logMessage(LogLevel::ERROR, "🔵 GenericEffectFactory::describe called for '%s'", name.c_str());
+    log().logMessage(LogLevel::DEBUG, "  Plugin identifier: %s", pluginIdentifier.c_str());
+    log().logMessage(LogLevel::DEBUG, "  Effect name from XML: %s", name.c_str());
+
+    setupBasicProperties(descriptor);
+    descriptor.setPluginDescription(definition.getDescription());
+    descriptor.setPluginGrouping(definition.getCategory());
+    descriptor.setLabel(name);
+
+    describeGpuSupport(descriptor);
+    logOverlayDecision();
+
+    log().logMessage(LogLevel::INFO, "GenericEffectFactory::describe completed successfully");
+}
+
+void GenericEffectFactory::describeGpuSupport(OFX::ImageEffectDescriptor& descriptor)
+{
+    log().logMessage(LogLevel::DEBUG, "About to set GPU support flags");
+    // The host may hand device-memory images only to a binary that carries
+    // the CUDA backend; a CPU-only build renders host-memory images. OpenCL
+    // is never advertised: no OpenCL path exists.
+    gpu::Runtime* cuda = gpu::cudaRuntime();
+    if (cuda) {
+        log().logMessage(LogLevel::DEBUG, "Windows/Linux detected - setting CUDA flags");
+        descriptor.setSupportsCudaRender(true);
+        descriptor.setSupportsCudaStream(true);
+        log().logMessage(LogLevel::DEBUG, "CUDA support enabled with stream support");
+    } else {
+        log().logMessage(LogLevel::DEBUG, "CUDA backend not built in - CUDA rendering not advertised");
+    }
+    log().logMessage(LogLevel::DEBUG, "GPU support setup complete");
+
+    if (cuda) {
+        // Creating the device context here keeps that cost out of the first render.
+        log().logMessage(LogLevel::DEBUG, "Initializing CUDA context (warm-up)...");
+        const auto start = std::chrono::steady_clock::now();
+        cuda->free(nullptr);
+        cuda->getLastError();
+        cuda->deviceSynchronize();
+        const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
+            std::chrono::steady_clock::now() - start);
+        log().logMessage(LogLevel::DEBUG, "CUDA context warm-up complete in %lld ms",
+                         static_cast<long long>(elapsed.count()));
+    }
+}
+
+void GenericEffectFactory::logOverlayDecision()
+{
+    const bool hasXmlOverlays = definition.hasOverlays();
+    bool hasCenterParam = false;
+    if (!hasXmlOverlays) {
+        for (const auto& parameter : definition.getParameters()) {
+            if (parameter.name == "center" && parameter.type == "vec2") {
+                hasCenterParam = true;
+                break;
+            }
+        }
+    }
+    const OFX::ImageEffectHostDescription* host = OFX::getImageEffectHostDescription();
+    const bool supportsOverlays = host && host->supportsOverlays;
+    log().logMessage(LogLevel::INFO,
+                     "GenericEffectFactory::describe for '%s': hasXmlOverlays=%d, hasCenterParam=%d, "
+                     "supportsOverlays=%d",
+                     definition.getName().c_str(), hasXmlOverlays ? 1 : 0, hasCenterParam ? 1 : 0,
+                     supportsOverlays ? 1 : 0);
+}
+
+void GenericEffectFactory::describeInContext(OFX::ImageEffectDescriptor& descriptor, OFX::ContextEnum)
+{
+    log().logMessage(LogLevel::DEBUG, "GenericEffectFactory::describeInContext called");
+    try {
+        std::map<std::string, std::string> borderModes;
+        if (XMLInputManager().createInputs(definition, descriptor, borderModes)) {
+            log().logMessage(LogLevel::INFO, "✓ XML clips created successfully!");
+        } else {
+            log().logMessage(LogLevel::DEBUG, "XML clips failed, falling back to manual clips");
+            describeFallbackClips(descriptor);
+            log().logMessage(LogLevel::DEBUG, "✓ Fallback manual clips created");
+        }
+
+        describePresetControls(descriptor);
+        log().logMessage(LogLevel::INFO, "✓ Presets & Help section added (hardcoded)");
+
+        XMLParameterManager parameterManager;
+        XMLParameterManager::PageMap pages;
+        if (!parameterManager.createParameters(definition, descriptor, pages)) {
+            throw std::runtime_error("Failed to create parameters from XML");
+        }
+        if (!parameterManager.organizeUI(definition, descriptor, pages)) {
+            throw std::runtime_error("Failed to organize UI from XML");
+        }
+        log().logMessage(LogLevel::INFO, "✓ XML effect parameters (middle section) added");
+
+        describeGlobalBlend(descriptor);
+        log().logMessage(LogLevel::INFO, "✓ Global Blend parameter added");
+
+        log().logMessage(LogLevel::INFO, "✓ XML parameters created successfully");
+        log().logMessage(LogLevel::INFO, "GenericEffectFactory::describeInContext completed successfully");
+    } catch (const std::exception& e) {
+        log().logMessage(LogLevel::DEBUG, "✗ GenericEffectFactory::describeInContext failed: %s", e.what());
+        throw;
+    }
+}
+
+void GenericEffectFactory::describeFallbackClips(OFX::ImageEffectDescriptor& descriptor)
+{
+    for (const char* name : {"Source", kOfxImageEffectOutputClipName}) {
+        OFX::ClipDescriptor* clip = descriptor.defineClip(name);
+        clip->addSupportedComponent(OFX::ePixelComponentRGBA);
+        clip->setSupportsTiles(false);
+    }
+    OFX::ClipDescriptor* mask = descriptor.defineClip("mask");
+    mask->addSupportedComponent(OFX::ePixelComponentRGBA);
+    mask->setSupportsTiles(false);
+    mask->setOptional(true);
+    mask->setIsMask(true);
+}
+
+void GenericEffectFactory::describePresetControls(OFX::ImageEffectDescriptor& descriptor)
+{
+    OFX::GroupParamDescriptor* group = descriptor.defineGroupParam("presetsHelp");
+    setAllLabels(*group, "Presets & Help");
+    group->setHint("Save and load effect presets, access documentation");
+    group->setOpen(false);
+
+    OFX::ChoiceParamDescriptor* factoryPresets = descriptor.defineChoiceParam("factory_preset_list");
+    setAllLabels(*factoryPresets, "Factory Presets");
+    factoryPresets->setHint("Select a factory preset to apply it immediately");
+    factoryPresets->appendOption("(no factory presets)", "");
+    factoryPresets->setDefault(0);
+    factoryPresets->setParent(*group);
+
+    OFX::ChoiceParamDescriptor* userPresets = descriptor.defineChoiceParam("preset_list");
+    setAllLabels(*userPresets, "My Presets");
+    userPresets->setHint("Select a user preset to apply it immediately");
+    userPresets->appendOption("(no presets found)", "");
+    userPresets->setDefault(0);
+    userPresets->setParent(*group);
+
+    OFX::PushButtonParamDescriptor* deletePreset = descriptor.definePushButtonParam("delete_preset");
+    setAllLabels(*deletePreset, "Delete");
+    deletePreset->setHint("Delete the selected preset");
+    deletePreset->setParent(*group);
+
+    OFX::StringParamDescriptor* presetName = descriptor.defineStringParam("preset_name");
+    setAllLabels(*presetName, "Save As");
+    presetName->setHint("Enter name for new preset (e.g., frosted_glass)");
+    presetName->setDefault("");
+    presetName->setParent(*group);
+
+    OFX::PushButtonParamDescriptor* savePreset = descriptor.definePushButtonParam("save_preset");
+    setAllLabels(*savePreset, "Save");
+    savePreset->setHint("Save current parameters with the given name");
+    savePreset->setParent(*group);
+
+    OFX::PushButtonParamDescriptor* tutorials = descriptor.definePushButtonParam("tutorialsButton");
+    setAllLabels(*tutorials, "Tutorials & Documentation");
+    tutorials->setHint("View tutorials, guides, and documentation for this effect");
+    tutorials->setParent(*group);
+}
+
+void GenericEffectFactory::describeGlobalBlend(OFX::ImageEffectDescriptor& descriptor)
+{
+    OFX::GroupParamDescriptor* group = descriptor.defineGroupParam("Global Blend");
+    setAllLabels(*group, "Global Blend");
+    group->setHint("Blend the effect with the original image");
+    group->setOpen(true);
+
+    OFX::DoubleParamDescriptor* blend = descriptor.defineDoubleParam("Blend");
+    setAllLabels(*blend, "Blend");
+    blend->setHint("Amount of effect to apply (0.0 = original image, 1.0 = full effect)");
+    blend->setRange(0.0, 1.0);
+    blend->setDisplayRange(0.0, 1.0);
+    blend->setDefault(1.0);
+    blend->setIncrement(0.01);
+    blend->setParent(*group);
+}
+
+OFX::ImageEffect* GenericEffectFactory::createInstance(OfxImageEffectHandle handle, OFX::ContextEnum)
+{
+    std::fprintf(stderr, "🏭 GenericEffectFactory::createInstance called\n");
+    log().logMessage(LogLevel::DEBUG, "GenericEffectFactory::createInstance called");
+    log().logMessage(LogLevel::DEBUG, "  Factory XML file: %s", xmlPath.c_str());
+    return new GenericEffect(handle, xmlPath);
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <string>
+
+#include "definition/XMLEffectDefinition.h"
+#include "ofx/PluginFactory.h"
+
+// The plug-in factory of the one effect a build carries. It parses the
+// embedded definition document once, registers it by effect name, and
+// answers the host's describe, describe-in-context and create-instance
+// actions from it. Created once per process (see PluginEntry.cpp).
+class GenericEffectFactory : public OFX::PluginFactoryHelper<GenericEffectFactory> {
+public:
+    // Throws std::runtime_error("Failed to parse embedded XML") when the
+    // embedded document does not parse.
+    explicit GenericEffectFactory(const std::string& xmlPath);
+
+    void describe(OFX::ImageEffectDescriptor& descriptor) override;
+    void describeInContext(OFX::ImageEffectDescriptor& descriptor, OFX::ContextEnum context) override;
+    OFX::ImageEffect* createInstance(OfxImageEffectHandle handle, OFX::ContextEnum context) override;
+
+    // "com.quorvel." followed by the path's file name without its extension.
+    static std::string generatePluginIdentifier(const std::string& path);
+    const std::string& getPluginIdentifier() const { return pluginIdentifier; }
+
+private:
+    static void setupBasicProperties(OFX::ImageEffectDescriptor& descriptor);
+    static void describeGpuSupport(OFX::ImageEffectDescriptor& descriptor);
+    // Installing the overlay interact arrives with the overlay classes;
+    // until then describe only logs which overlay the effect would get.
+    void logOverlayDecision();
+    static void describeFallbackClips(OFX::ImageEffectDescriptor& descriptor);
+    static void describePresetControls(OFX::ImageEffectDescriptor& descriptor);
+    static void describeGlobalBlend(OFX::ImageEffectDescriptor& descriptor);
+
+    XMLEffectDefinition definition;
+    std::string xmlPath;
+    std::string pluginIdentifier;
+};

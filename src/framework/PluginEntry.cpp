@@ -1,0 +1,46 @@
+#include "framework/PluginEntry.h"
+
+#include <exception>
+
+#include "framework/BuildConstants.h"
+#include "framework/GenericEffectFactory.h"
+#include "framework/Logger.h"
+#include "ofx/PluginFactory.h"
+
+namespace {
+
+// The one factory of the process. The support layer keeps its address for
+// the life of the library, so it is never destroyed.
+GenericEffectFactory* s_factory = nullptr;
+
+} // namespace
+
+std::string unquoteEffectName(const std::string& name)
+{
+    if (name.size() >= 2 && name.front() == '"' && name.back() == '"') {
+        return name.substr(1, name.size() - 2);
+    }
+    return name;
+}
+
+void OFX::Plugin::getPluginIDs(OFX::PluginFactoryArray& ids)
+{
+    Logger& log = Logger::getInstance();
+    log.setDebugLevel(LogLevel::INFO);
+    log.setEffectName(unquoteEffectName(EFFECT_NAME));
+    log.logMessage(LogLevel::INFO, "Creating factory for effect: %s", EFFECT_NAME);
+    log.logMessage(LogLevel::INFO, "XML path: %s", EFFECT_DEFINITION_PATH);
+
+    if (!s_factory) {
+        try {
+            s_factory = new GenericEffectFactory(EFFECT_DEFINITION_PATH);
+        } catch (const std::exception& e) {
+            // The host then sees a library with no plug-ins rather than a
+            // plug-in record without a factory behind it.
+            log.logMessage(LogLevel::ERROR, "Failed to create the effect factory, no plug-in offered: %s",
+                           e.what());
+            return;
+        }
+    }
+    ids.push_back(s_factory);
+}

@@ -1,0 +1,353 @@
+#include "render/GenericEffect.h"
+
+#include <chrono>
+#include <memory>
+#include <stdexcept>
+
+#include "framework/BuildConstants.h"
+#include "framework/Logger.h"
+#include "ofx/Exceptions.h"
+
+namespace {
+
+Logger& log() { return Logger::getInstance(); }
+
+long long millisecondsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
+        .count();
+}
+
+} // namespace
+
+GenericEffect::GenericEffect(OfxImageEffectHandle handle, const std::string& definitionPath)
+    : OFX::ImageEffect(handle), definitionPath(definitionPath)
+{
+    log().logMessage(LogLevel::DEBUG, "GenericEffect constructor: %s", definitionPath.c_str());
+
+    if (!definition.parseFromEmbeddedXML(EMBEDDED_XML)) {
+        throw std::runtime_error("Failed to parse embedded XML");
+    }
+    log().logMessage(LogLevel::INFO, "Loaded XML from embedded binary (release build)");
+
+    const std::string debugLevel = definition.getDebugLevel();
+    if (debugLevel != "none") {
+        log().setDebugLevel(debugLevel);
+    }
+    log().setEffectName(definition.getName());
+    log().logMessage(LogLevel::DEBUG, "XML debug level: %s", debugLevel.c_str());
+
+    fetchClips();
+}
+
+GenericEffect::~GenericEffect()
+{
+    log().logMessage(LogLevel::ERROR, "🔴 GenericEffect destructor START");
+    log().logMessage(LogLevel::ERROR, "🔴 GenericEffect destroyed");
+}
+
+void GenericEffect::fetchClips()
+{
+    int fetched = 0;
+    try {
+        for (const auto& input : definition.getInputs()) {
+            try {
+                OFX::Clip* clip = fetchClip(input.name);
+                std::lock_guard<std::mutex> lock(parameterLock);
+                clipTable[input.name] = clip;
+                ++fetched;
+            } catch (const std::exception& e) {
+                log().logMessage(LogLevel::ERROR, "Failed to fetch clip %s: %s", input.name.c_str(), e.what());
+            }
+        }
+        try {
+            OFX::Clip* output = fetchClip(kOfxImageEffectOutputClipName);
+            std::lock_guard<std::mutex> lock(parameterLock);
+            clipTable["output"] = output;
+            ++fetched;
+        } catch (const std::exception& e) {
+            log().logMessage(LogLevel::ERROR, "Failed to fetch output clip: %s", e.what());
+        }
+        log().logMessage(LogLevel::DEBUG, "GenericEffect constructor completed: %d clips fetched", fetched);
+    } catch (const std::exception& e) {
+        log().logMessage(LogLevel::ERROR, "GenericEffect constructor error: %s", e.what());
+    }
+}
+
+OFX::Clip* GenericEffect::findClip(const std::string& name)
+{
+    std::lock_guard<std::mutex> lock(parameterLock);
+    const auto it = clipTable.find(name);
+    return it == clipTable.end() ? nullptr : it->second;
+}
+
+bool GenericEffect::parameterTableEmpty()
+{
+    std::lock_guard<std::mutex> lock(parameterLock);
+    return parameterTable.empty();
+}
+
+const XMLEffectDefinition::ParameterDef* GenericEffect::findParameterDef(const std::string& name) const
+{
+    try {
+        return &definition.getParameter(name);
+    } catch (const std::out_of_range&) {
+        return nullptr;
+    }
+}
+
+OFX::Param* GenericEffect::fetchDefinitionParameter(const XMLEffectDefinition::ParameterDef& parameter)
+{
+    const std::string& type = parameter.type;
+    const std::string& name = parameter.name;
+    try {
+        if (type == "double" || type == "float") return fetchDoubleParam(name);
+        if (type == "int") return fetchIntParam(name);
+        if (type == "bool") return fetchBooleanParam(name);
+        if (type == "string" || type == "filepath") return fetchStringParam(name);
+        if (type == "choice") return fetchChoiceParam(name);
+        if (type == "color") return fetchRGBParam(name);
+        if (type == "vec2") return fetchDouble2DParam(name);
+        if (type == "vec3") return fetchDouble3DParam(name);
+        if (type == "color_rgba") return fetchRGBAParam(name);
+        if (type == "pushbutton") return fetchPushButtonParam(name);
+    } catch (const std::exception& e) {
+        const char* kind = type == "float" ? "double" : type.c_str();
+        log().logMessage(LogLevel::ERROR, "Failed to fetch %s param %s: %s", kind, name.c_str(), e.what());
+        return nullptr;
+    }
+    log().logMessage(LogLevel::ERROR, "Unsupported parameter type: %s", type.c_str());
+    return nullptr;
+}
+
+void GenericEffect::fetchParametersLazily()
+{
+    std::lock_guard<std::mutex> lock(parameterLock);
+    log().logMessage(LogLevel::DEBUG, "Fetching parameters lazily");
+
+    for (const auto& parameter : definition.getParameters()) {
+        if (OFX::Param* param = fetchDefinitionParameter(parameter)) {
+            parameterTable[parameter.name] = param;
+        }
+    }
+    fetchPresetControls();
+
+    log().logMessage(LogLevel::DEBUG, "Fetched %d parameters (including framework params)",
+                     static_cast<int>(parameterTable.size()));
+}
+
+void GenericEffect::fetchPresetControls()
+{
+    const auto store = [this](const char* name, const auto& fetch) {
+        try {
+            if (OFX::Param* param = fetch(name)) {
+                parameterTable[name] = param;
+            }
+        } catch (const std::exception& e) {
+            log().logMessage(LogLevel::ERROR, "Failed to fetch %s: %s", name, e.what());
+        }
+    };
+    const auto choice = [this](const std::string& name) -> OFX::Param* { return fetchChoiceParam(name); };
+    const auto string = [this](const std::string& name) -> OFX::Param* { return fetchStringParam(name); };
+    const auto button = [this](const std::string& name) -> OFX::Param* { return fetchPushButtonParam(name); };
+    store("preset_list", choice);
+    store("factory_preset_list", choice);
+    store("preset_name", string);
+    store("load_preset", button);
+    store("delete_preset", button);
+    store("save_preset", button);
+}
+
+ParameterValue GenericEffect::getParameterValue(const std::string& name, double time)
+{
+    OFX::Param* param = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(parameterLock);
+        const auto it = parameterTable.find(name);
+        if (it != parameterTable.end()) {
+            param = it->second;
+        }
+    }
+    const XMLEffectDefinition::ParameterDef* parameter = findParameterDef(name);
+    if (!param || !parameter) {
+        log().logMessage(LogLevel::ERROR, "Parameter %s not found", name.c_str());
+        return ParameterValue();
+    }
+
+    // The handle was fetched by the same type text; a kind that still does not
+    // match (a preset control shadowing a document parameter) reads as missing.
+    const std::string& type = parameter->type;
+    if (type == "double" || type == "float") {
+        if (auto* p = dynamic_cast<OFX::DoubleParam*>(param)) return ParameterValue(p->getValueAtTime(time));
+    } else if (type == "int") {
+        if (auto* p = dynamic_cast<OFX::IntParam*>(param)) return ParameterValue(p->getValueAtTime(time));
+    } else if (type == "choice") {
+        if (auto* p = dynamic_cast<OFX::ChoiceParam*>(param)) return ParameterValue(p->getValueAtTime(time));
+    } else if (type == "bool") {
+        if (auto* p = dynamic_cast<OFX::BooleanParam*>(param)) return ParameterValue(p->getValueAtTime(time));
+    } else if (type == "string") {
+        if (auto* p = dynamic_cast<OFX::StringParam*>(param)) return ParameterValue(p->getValueAtTime(time));
+    } else if (type == "vec2") {
+        if (auto* p = dynamic_cast<OFX::Double2DParam*>(param)) {
+            double x = 0.0, y = 0.0;
+            p->getValueAtTime(time, x, y);
+            return ParameterValue(x, y);
+        }
+    } else if (type == "vec3") {
+        if (auto* p = dynamic_cast<OFX::Double3DParam*>(param)) {
+            double x = 0.0, y = 0.0, z = 0.0;
+            p->getValueAtTime(time, x, y, z);
+            return ParameterValue(x, y, z);
+        }
+    } else if (type == "color") {
+        if (auto* p = dynamic_cast<OFX::RGBParam*>(param)) {
+            double r = 0.0, g = 0.0, b = 0.0;
+            p->getValueAtTime(time, r, g, b);
+            return ParameterValue(r, g, b);
+        }
+    } else if (type == "color_rgba") {
+        if (auto* p = dynamic_cast<OFX::RGBAParam*>(param)) {
+            double r = 0.0, g = 0.0, b = 0.0, a = 0.0;
+            p->getValueAtTime(time, r, g, b, a);
+            return ParameterValue(r, g, b, a);
+        }
+    } else {
+        log().logMessage(LogLevel::ERROR, "Unsupported parameter type: %s", type.c_str());
+        return ParameterValue();
+    }
+    log().logMessage(LogLevel::ERROR, "Parameter %s not found", name.c_str());
+    return ParameterValue();
+}
+
+int GenericEffect::getIntParameter(const std::string& name, double time)
+{
+    std::lock_guard<std::mutex> lock(parameterLock);
+    const auto it = parameterTable.find(name);
+    if (it == parameterTable.end()) {
+        log().logMessage(LogLevel::ERROR, "Dynamic execution parameter not found: %s, defaulting to 1",
+                         name.c_str());
+        return 1;
+    }
+
+    int value = 1;
+    if (auto* intParam = dynamic_cast<OFX::IntParam*>(it->second)) {
+        value = intParam->getValueAtTime(time);
+    } else if (auto* doubleParam = dynamic_cast<OFX::DoubleParam*>(it->second)) {
+        const double real = doubleParam->getValueAtTime(time);
+        value = static_cast<int>(real);
+        log().logMessage(LogLevel::DEBUG, "Parameter %s is double/float (%.2f), converting to int (%d)",
+                         name.c_str(), real, value);
+    } else {
+        log().logMessage(LogLevel::ERROR, "Parameter %s is not int/float/double type, defaulting to 1",
+                         name.c_str());
+        return 1;
+    }
+
+    if (value < 1) {
+        log().logMessage(LogLevel::DEBUG, "Parameter %s has value %d < 1, clamping to 1", name.c_str(), value);
+        value = 1;
+    }
+    return value;
+}
+
+bool GenericEffect::evaluateIdentityCondition(const XMLEffectDefinition::IdentityConditionDef& condition,
+                                              double time)
+{
+    const double value = getParameterValue(condition.parameterName, time).asDouble();
+    const double threshold = condition.value;
+    const std::string& op = condition.operatorName;
+    if (op == "lessEqual") return value <= threshold;
+    if (op == "equal") return value == threshold;
+    if (op == "lessThan") return value < threshold;
+    if (op == "greaterThan") return value > threshold;
+    if (op == "greaterEqual") return value >= threshold;
+    if (op == "notEqual") return value != threshold;
+    log().logMessage(LogLevel::DEBUG, "WARNING: Unknown identity operator: %s", op.c_str());
+    return false;
+}
+
+bool GenericEffect::isIdentity(const OFX::IsIdentityArguments& args, OFX::Clip*& identityClip,
+                               double& identityTime)
+{
+    const auto& inputs = definition.getInputs();
+    if (inputs.empty()) {
+        return false;
+    }
+    // Conditions must see the parameters' real values even before the first
+    // render; the preset dropdowns are still left to that render.
+    if (parameterTableEmpty()) {
+        fetchParametersLazily();
+    }
+    for (const auto& condition : definition.getIdentityConditions()) {
+        if (!evaluateIdentityCondition(condition, args.time)) {
+            continue;
+        }
+        OFX::Clip* source = findClip(inputs.front().name);
+        if (!source) {
+            log().logMessage(LogLevel::ERROR, "Identity condition met but clip %s is missing; rendering instead",
+                             inputs.front().name.c_str());
+            return false;
+        }
+        identityClip = source;
+        identityTime = args.time;
+        log().logMessage(LogLevel::DEBUG, "Identity condition met");
+        return true;
+    }
+    return false;
+}
+
+void GenericEffect::render(const OFX::RenderArguments& args)
+{
+    log().logMessage(LogLevel::DEBUG, "🟢 RENDER CALLED! Metal=%d, CUDA=%d", args.isEnabledMetalRender ? 1 : 0,
+                     args.isEnabledCudaRender ? 1 : 0);
+    const auto start = std::chrono::steady_clock::now();
+
+    const bool needsFetch = parameterTableEmpty();
+    log().logMessage(LogLevel::DEBUG, "[CRASH DEBUG 4] After mutex, needsFetch=%d", needsFetch ? 1 : 0);
+    if (needsFetch) {
+        fetchParametersLazily();
+    }
+    // Filling the two preset dropdowns, once per instance, belongs here and
+    // arrives with the preset handlers.
+
+    OFX::Clip* output = findClip("output");
+    if (!output) {
+        log().logMessage(LogLevel::ERROR, "No output clip found");
+        throw OFX::Exception::Suite(kOfxStatErrValue, "No output clip found");
+    }
+    if (output->getPixelComponents() != OFX::ePixelComponentRGBA || output->getPixelDepth() != OFX::eBitDepthFloat) {
+        log().logMessage(LogLevel::ERROR, "Unsupported pixel format");
+        throw OFX::Exception::Suite(kOfxStatErrUnsupported, "Unsupported pixel format");
+    }
+
+    setupAndProcess(args);
+
+    log().logMessage(LogLevel::DEBUG, "Render time: %lldms", millisecondsSince(start));
+}
+
+void GenericEffect::setupAndProcess(const OFX::RenderArguments& args)
+{
+    log().logMessage(LogLevel::DEBUG, "[setupAndProcess] ENTRY");
+    try {
+        OFX::Clip* outputClip = findClip("output");
+        std::unique_ptr<OFX::Image> output(outputClip ? outputClip->fetchImage(args.time) : nullptr);
+        if (!output) {
+            throw std::runtime_error("Failed to fetch output image");
+        }
+        // Hosts may hand an image other than the clip's negotiated format.
+        if (output->getPixelComponents() != OFX::ePixelComponentRGBA ||
+            output->getPixelDepth() != OFX::eBitDepthFloat) {
+            throw OFX::Exception::Suite(kOfxStatErrUnsupported, "Output image is not RGBA 32-bit float");
+        }
+
+        std::map<std::string, ParameterValue> parameterValues;
+        for (const auto& parameter : definition.getParameters()) {
+            parameterValues[parameter.name] = getParameterValue(parameter.name, args.time);
+        }
+
+        throw std::runtime_error("no pipeline execution in this build; the output image was not written");
+    } catch (const std::exception& e) {
+        log().logMessage(LogLevel::ERROR, "ERROR in setupAndProcess: %s", e.what());
+        throw;
+    }
+}
