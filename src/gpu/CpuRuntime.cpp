@@ -439,7 +439,10 @@ cudaError_t CpuRuntime::checkCopySide(const void* ptr, std::size_t extent, bool 
 
 cudaError_t CpuRuntime::memcpy(void* dst, const void* src, std::size_t count, cudaMemcpyKind kind)
 {
-    return memcpy2D(dst, count, src, count, count, count == 0 ? 0 : 1, kind);
+    if (cudaError_t error = stickyError()) return fail(error);
+    if (!validKind(kind)) return fail(cudaErrorInvalidMemcpyDirection);
+    if (!dst || !src) return fail(cudaErrorInvalidValue);
+    return fail(copyLinear(dst, count, src, count, count, 1, kind));
 }
 
 cudaError_t CpuRuntime::memcpyAsync(void* dst, const void* src, std::size_t count, cudaMemcpyKind kind,
@@ -457,6 +460,12 @@ cudaError_t CpuRuntime::memcpy2D(void* dst, std::size_t dpitch, const void* src,
     if (width > dpitch || width > spitch || dpitch > maxMemPitch || spitch > maxMemPitch) {
         return fail(cudaErrorInvalidPitchValue);
     }
+    return fail(copyLinear(dst, dpitch, src, spitch, width, height, kind));
+}
+
+cudaError_t CpuRuntime::copyLinear(void* dst, std::size_t dpitch, const void* src, std::size_t spitch,
+                                   std::size_t width, std::size_t height, cudaMemcpyKind kind) const
+{
     if (width == 0 || height == 0) return cudaSuccess;
     std::shared_lock<std::shared_mutex> lock(objectsLock);
     const bool srcDevice = kind == cudaMemcpyDefault ? isDevicePointer(src) : sourceIsDevice(kind);
@@ -465,7 +474,7 @@ cudaError_t CpuRuntime::memcpy2D(void* dst, std::size_t dpitch, const void* src,
     if (!regionExtent(width, height, spitch, srcExtent) || !regionExtent(width, height, dpitch, dstExtent) ||
         checkCopySide(src, srcExtent, srcDevice) != cudaSuccess ||
         checkCopySide(dst, dstExtent, dstDevice) != cudaSuccess) {
-        return fail(cudaErrorInvalidValue);
+        return cudaErrorInvalidValue;
     }
     return copy2D(static_cast<unsigned char*>(dst), dpitch, static_cast<const unsigned char*>(src), spitch, width,
                   height);

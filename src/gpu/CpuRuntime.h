@@ -98,6 +98,9 @@ private:
     bool isDevicePointer(const void* ptr) const;
     cudaError_t checkCopySide(const void* ptr, std::size_t extent, bool device) const;
     std::shared_ptr<cpu::ArrayObject> findArray(const void* handle) const;
+    // Copies between linear memory after the caller's argument checks.
+    cudaError_t copyLinear(void* dst, std::size_t dpitch, const void* src, std::size_t spitch, std::size_t width,
+                           std::size_t height, cudaMemcpyKind kind) const;
     cudaError_t makeImageView(const cudaResourceDesc& resDesc, cpu::ImageView& view,
                               std::shared_ptr<cpu::Storage>& storage) const;
     void runLaunch(const Kernel& kernel, dim3 grid, dim3 block, void** args);
