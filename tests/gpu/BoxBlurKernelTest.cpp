@@ -3,6 +3,7 @@
 // spread over threads.
 
 #include <random>
+#include <thread>
 
 #include "CpuTestSupport.h"
 #include "ThreadParallelFor.h"
@@ -67,6 +68,47 @@ TEST(BoxBlurKernelTest, MatchesThePlainReferenceExactly)
         const std::vector<float4> blurred = readArray(runtime, destination, width, height);
         for (int i = 0; i < width * height; ++i) EXPECT_TRUE(sameBits(blurred[i], expected[i])) << "pixel " << i;
     }
+}
+
+TEST(BoxBlurKernelTest, RendersOfSeveralThreadsShareOneRuntime)
+{
+    // Effect instances render concurrently on the process-wide backend: each
+    // thread makes, uses and releases its own objects while others launch.
+    const int width = 21, height = 18;
+    CpuRuntime runtime;
+    ThreadParallelFor parallel(2);
+    runtime.setParallelFor(&parallel);
+    std::vector<std::thread> renders;
+    std::vector<int> mismatches(4, 0);
+    for (int t = 0; t < 4; ++t) {
+        renders.emplace_back([&, t] {
+            std::vector<float4> image(width * height);
+            for (int i = 0; i < width * height; ++i) image[i] = {float(t), float(i % 7), float(i % 5), 1.0f};
+            const std::vector<float4> expected = referenceBlur(image, width, height);
+            for (int iteration = 0; iteration < 25; ++iteration) {
+                cudaArray_t source = makeArray(runtime, width, height, image);
+                cudaArray_t destination = makeArray(runtime, width, height, std::vector<float4>(image.size()));
+                const cudaResourceDesc sourceResource = arrayResource(source);
+                const cudaResourceDesc destinationResource = arrayResource(destination);
+                const cudaTextureDesc desc = textureDesc(cudaFilterModeLinear, cudaAddressModeClamp, true);
+                cudaTextureObject_t texture = 0;
+                cudaSurfaceObject_t surface = 0;
+                runtime.createTextureObject(&texture, &sourceResource, &desc, nullptr);
+                runtime.createSurfaceObject(&surface, &destinationResource);
+                runtime.launch(VITREL_KERNEL(boxBlurKernel), gridFor(width, height), imageBlock(), nullptr, texture,
+                               surface, width, height);
+                const std::vector<float4> blurred = readArray(runtime, destination, width, height);
+                for (int i = 0; i < width * height; ++i) mismatches[t] += !sameBits(blurred[i], expected[i]);
+                runtime.destroyTextureObject(texture);
+                runtime.destroySurfaceObject(surface);
+                runtime.freeArray(source);
+                runtime.freeArray(destination);
+            }
+        });
+    }
+    for (std::thread& render : renders) render.join();
+    EXPECT_EQ(mismatches, std::vector<int>(4, 0));
+    EXPECT_EQ(runtime.deviceSynchronize(), cudaSuccess);
 }
 
 }  // namespace
