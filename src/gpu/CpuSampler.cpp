@@ -20,7 +20,12 @@ std::shared_ptr<Storage> Storage::allocate(std::size_t size)
     if (rounded < size) return nullptr;
     auto* data = static_cast<unsigned char*>(std::aligned_alloc(alignment, rounded));
     if (!data) return nullptr;
-    return std::shared_ptr<Storage>(new (std::nothrow) Storage(data, size));
+    try {
+        return std::shared_ptr<Storage>(new Storage(data, size));
+    } catch (const std::bad_alloc&) {
+        std::free(data);
+        return nullptr;
+    }
 }
 
 Storage::~Storage() { std::free(bytes); }
