@@ -1,6 +1,5 @@
 #include "ofx/Types.h"
 
-
 #include "ofx/OfxApi.h"
 
 namespace OFX {
