@@ -1,0 +1,37 @@
+#pragma once
+
+// Errors the host library reports to its caller: a bundle that cannot be
+// loaded, or an action the plug-in answered with a failure.
+
+#include <stdexcept>
+#include <string>
+
+#include "ofx/api/ofx_core.h"
+
+namespace vitrel {
+namespace host {
+
+class HostError : public std::runtime_error {
+public:
+    explicit HostError(const std::string& what) : std::runtime_error(what) {}
+};
+
+class ActionError : public HostError {
+public:
+    ActionError(std::string action, OfxStatus status, const std::string& what)
+        : HostError(what), action_(std::move(action)), status_(status)
+    {
+    }
+    const std::string& action() const { return action_; }
+    OfxStatus status() const { return status_; }
+
+private:
+    std::string action_;
+    OfxStatus status_;
+};
+
+// Readable name of a status code ("kOfxStatErrBadIndex"), for messages.
+const char* statusName(OfxStatus status);
+
+}  // namespace host
+}  // namespace vitrel
