@@ -1,0 +1,375 @@
+#include "params/XMLParameterManager.h"
+
+#include <cmath>
+#include <exception>
+#include <iostream>
+#include <limits>
+#include <utility>
+#include <vector>
+
+#include "framework/Logger.h"
+#include "ofx/ImageEffectDescriptor.h"
+
+namespace {
+
+using ParameterDef = XMLEffectDefinition::ParameterDef;
+
+// Document values are doubles; integer kinds truncate them toward zero. Values
+// beyond the int range (or not numbers) would make the plain cast undefined,
+// so they saturate instead.
+int truncateToInt(double value)
+{
+    if (std::isnan(value)) {
+        return 0;
+    }
+    if (value <= static_cast<double>(std::numeric_limits<int>::min())) {
+        return std::numeric_limits<int>::min();
+    }
+    if (value >= static_cast<double>(std::numeric_limits<int>::max())) {
+        return std::numeric_limits<int>::max();
+    }
+    return static_cast<int>(value);
+}
+
+// One axis of a vector or colour parameter, taken from the component of that
+// name; an absent component keeps default 0 and range 0 to 1.
+struct Axis {
+    double defaultValue = 0.0;
+    double minValue = 0.0;
+    double maxValue = 1.0;
+};
+
+Axis axisNamed(const ParameterDef& def, const char* name)
+{
+    Axis axis;
+    for (const auto& component : def.components) {
+        if (component.name == name) {
+            axis.defaultValue = component.defaultValue;
+            axis.minValue = component.minValue;
+            axis.maxValue = component.maxValue;
+        }
+    }
+    return axis;
+}
+
+double componentDefault(const ParameterDef& def, const char* name, double fallback)
+{
+    double value = fallback;
+    for (const auto& component : def.components) {
+        if (component.name == name) {
+            value = component.defaultValue;
+        }
+    }
+    return value;
+}
+
+void setAllLabels(OFX::ParamDescriptor& parameter, const std::string& label)
+{
+    parameter.setLabels(label, label, label);
+}
+
+using ControlPoints = std::vector<std::pair<double, double>>;
+
+ControlPoints controlPointsForShape(const std::string& shape)
+{
+    if (shape == "ease_in") {
+        return {{0.0, 0.0}, {0.5, 0.25}, {1.0, 1.0}};
+    }
+    if (shape == "ease_out") {
+        return {{0.0, 0.0}, {0.5, 0.75}, {1.0, 1.0}};
+    }
+    if (shape == "ease_in_out") {
+        return {{0.0, 0.0}, {0.25, 0.1}, {0.5, 0.5}, {0.75, 0.9}, {1.0, 1.0}};
+    }
+    return {{0.0, 0.0}, {1.0, 1.0}};
+}
+
+}  // namespace
+
+bool XMLParameterManager::createParameters(const XMLEffectDefinition& definition,
+                                           OFX::ImageEffectDescriptor& descriptor, PageMap& pages)
+{
+    Logger::getInstance().logMessage(LogLevel::INFO, "XMLParameterManager::createParameters called");
+    try {
+        if (pages.empty()) {
+            pages["Main"] = createPage("Main", descriptor);
+        }
+        for (const auto& def : definition.getParameters()) {
+            defineParameter(def, descriptor);
+        }
+        Logger::getInstance().logMessage(LogLevel::INFO,
+                                         "XMLParameterManager::createParameters completed successfully");
+        return true;
+    } catch (const std::exception& e) {
+        std::cerr << "Error creating parameters: " << e.what() << std::endl;
+    } catch (...) {
+        std::cerr << "Error creating parameters: unknown exception" << std::endl;
+    }
+    return false;
+}
+
+void XMLParameterManager::defineParameter(const ParameterDef& def, OFX::ImageEffectDescriptor& descriptor)
+{
+    const std::string& type = def.type;
+    if (type == "double" || type == "float") {
+        createDoubleParam(def, descriptor);
+    } else if (type == "int") {
+        createIntParam(def, descriptor);
+    } else if (type == "bool") {
+        createBooleanParam(def, descriptor);
+    } else if (type == "choice") {
+        createChoiceParam(def, descriptor);
+    } else if (type == "color") {
+        createColorParam(def, descriptor);
+    } else if (type == "color_rgba") {
+        createColorRGBAParam(def, descriptor);
+    } else if (type == "vec2") {
+        createVec2Param(def, descriptor);
+    } else if (type == "vec3") {
+        createVec3Param(def, descriptor);
+    } else if (type == "string") {
+        createStringParam(def, descriptor);
+    } else if (type == "filepath") {
+        createFilePathParam(def, descriptor);
+    } else if (type == "pushbutton") {
+        createPushButtonParam(def, descriptor);
+    } else if (type == "curve") {
+        createCurveParam(def, descriptor);
+    } else {
+        std::cerr << "Warning: Unsupported parameter type: " << type << std::endl;
+    }
+}
+
+OFX::DoubleParamDescriptor* XMLParameterManager::createDoubleParam(const ParameterDef& def,
+                                                                   OFX::ImageEffectDescriptor& descriptor)
+{
+    OFX::DoubleParamDescriptor* param = descriptor.defineDoubleParam(def.name);
+    setAllLabels(*param, def.label);
+    param->setRange(def.minValue, def.maxValue);
+    param->setDisplayRange(def.displayMin, def.displayMax);
+    param->setDefault(def.defaultValue);
+    param->setIncrement(def.increment);
+    applyResolutionDependency(*param, def.resDependent, def.hint);
+    return param;
+}
+
+OFX::IntParamDescriptor* XMLParameterManager::createIntParam(const ParameterDef& def,
+                                                             OFX::ImageEffectDescriptor& descriptor)
+{
+    OFX::IntParamDescriptor* param = descriptor.defineIntParam(def.name);
+    setAllLabels(*param, def.label);
+    param->setRange(truncateToInt(def.minValue), truncateToInt(def.maxValue));
+    param->setDisplayRange(truncateToInt(def.displayMin), truncateToInt(def.displayMax));
+    param->setDefault(truncateToInt(def.defaultValue));
+    applyResolutionDependency(*param, def.resDependent, def.hint);
+    return param;
+}
+
+OFX::BooleanParamDescriptor* XMLParameterManager::createBooleanParam(const ParameterDef& def,
+                                                                     OFX::ImageEffectDescriptor& descriptor)
+{
+    OFX::BooleanParamDescriptor* param = descriptor.defineBooleanParam(def.name);
+    setAllLabels(*param, def.label);
+    param->setHint(def.hint);
+    param->setDefault(def.defaultBool);
+    return param;
+}
+
+OFX::ChoiceParamDescriptor* XMLParameterManager::createChoiceParam(const ParameterDef& def,
+                                                                   OFX::ImageEffectDescriptor& descriptor)
+{
+    OFX::ChoiceParamDescriptor* param = descriptor.defineChoiceParam(def.name);
+    setAllLabels(*param, def.label);
+    // The hint comes first: appending an option adds its line to the hint.
+    param->setHint(def.hint);
+    for (const auto& option : def.options) {
+        param->appendOption(option.label, option.label);
+    }
+    param->setDefault(truncateToInt(def.defaultValue));
+    return param;
+}
+
+OFX::RGBParamDescriptor* XMLParameterManager::createColorParam(const ParameterDef& def,
+                                                               OFX::ImageEffectDescriptor& descriptor)
+{
+    OFX::RGBParamDescriptor* param = descriptor.defineRGBParam(def.name);
+    setAllLabels(*param, def.label);
+    param->setHint(def.hint);
+    param->setDefault(componentDefault(def, "r", 0.0), componentDefault(def, "g", 0.0),
+                      componentDefault(def, "b", 0.0));
+    return param;
+}
+
+OFX::RGBAParamDescriptor* XMLParameterManager::createColorRGBAParam(const ParameterDef& def,
+                                                                    OFX::ImageEffectDescriptor& descriptor)
+{
+    OFX::RGBAParamDescriptor* param = descriptor.defineRGBAParam(def.name);
+    setAllLabels(*param, def.label);
+    param->setHint(def.hint);
+    param->setDefault(componentDefault(def, "r", 0.0), componentDefault(def, "g", 0.0),
+                      componentDefault(def, "b", 0.0), componentDefault(def, "a", 1.0));
+    return param;
+}
+
+OFX::Double2DParamDescriptor* XMLParameterManager::createVec2Param(const ParameterDef& def,
+                                                                   OFX::ImageEffectDescriptor& descriptor)
+{
+    const Axis x = axisNamed(def, "x");
+    const Axis y = axisNamed(def, "y");
+    OFX::Double2DParamDescriptor* param = descriptor.defineDouble2DParam(def.name);
+    setAllLabels(*param, def.label);
+    // A position in the image whose default is given as a fraction of the frame.
+    param->setDoubleType(OFX::eDoubleTypeXYAbsolute);
+    param->setDefaultCoordinateSystem(OFX::eCoordinatesNormalised);
+    param->setRange(x.minValue, y.minValue, x.maxValue, y.maxValue);
+    param->setDisplayRange(x.minValue, y.minValue, x.maxValue, y.maxValue);
+    param->setDefault(x.defaultValue, y.defaultValue);
+    applyResolutionDependency(*param, def.resDependent, def.hint);
+    return param;
+}
+
+OFX::Double3DParamDescriptor* XMLParameterManager::createVec3Param(const ParameterDef& def,
+                                                                   OFX::ImageEffectDescriptor& descriptor)
+{
+    const Axis x = axisNamed(def, "x");
+    const Axis y = axisNamed(def, "y");
+    const Axis z = axisNamed(def, "z");
+    OFX::Double3DParamDescriptor* param = descriptor.defineDouble3DParam(def.name);
+    setAllLabels(*param, def.label);
+    param->setRange(x.minValue, y.minValue, z.minValue, x.maxValue, y.maxValue, z.maxValue);
+    param->setDisplayRange(x.minValue, y.minValue, z.minValue, x.maxValue, y.maxValue, z.maxValue);
+    param->setDefault(x.defaultValue, y.defaultValue, z.defaultValue);
+    applyResolutionDependency(*param, def.resDependent, def.hint);
+    return param;
+}
+
+OFX::StringParamDescriptor* XMLParameterManager::createStringParam(const ParameterDef& def,
+                                                                   OFX::ImageEffectDescriptor& descriptor)
+{
+    OFX::StringParamDescriptor* param = descriptor.defineStringParam(def.name);
+    setAllLabels(*param, def.label);
+    param->setHint(def.hint);
+    param->setDefault(def.defaultString);
+    return param;
+}
+
+OFX::StringParamDescriptor* XMLParameterManager::createFilePathParam(const ParameterDef& def,
+                                                                     OFX::ImageEffectDescriptor& descriptor)
+{
+    OFX::StringParamDescriptor* param = descriptor.defineStringParam(def.name);
+    setAllLabels(*param, def.label);
+    param->setHint(def.hint);
+    param->setDefault(def.defaultString);
+    param->setStringType(OFX::eStringTypeFilePath);
+    param->setFilePathExists(def.mustExist);
+    return param;
+}
+
+OFX::PushButtonParamDescriptor* XMLParameterManager::createPushButtonParam(const ParameterDef& def,
+                                                                           OFX::ImageEffectDescriptor& descriptor)
+{
+    OFX::PushButtonParamDescriptor* param = descriptor.definePushButtonParam(def.name);
+    setAllLabels(*param, def.label);
+    param->setHint(def.hint);
+    return param;
+}
+
+OFX::ParametricParamDescriptor* XMLParameterManager::createCurveParam(const ParameterDef& def,
+                                                                      OFX::ImageEffectDescriptor& descriptor)
+{
+    // Parametric parameters are an optional host feature: a host without the
+    // parametric suite gets an inert descriptor, and the curve is left out.
+    OFX::ParametricParamDescriptor* param = descriptor.defineParametricParam(def.name);
+    if (param == nullptr || !param->isDefined()) {
+        std::cerr << "Warning: Host does not support parametric parameters, skipping curve: " << def.name
+                  << std::endl;
+        Logger::getInstance().logMessage(LogLevel::INFO,
+                                         "Host does not support parametric parameters, skipping curve '%s'",
+                                         def.name.c_str());
+        return nullptr;
+    }
+    setAllLabels(*param, def.label);
+    param->setHint(def.hint);
+    param->setRange(0.0, 1.0);
+    param->setDimension(1);
+    for (const auto& point : controlPointsForShape(def.defaultShape)) {
+        param->addControlPoint(0, 0.0, point.first, point.second, false);
+    }
+    return param;
+}
+
+OFX::PageParamDescriptor* XMLParameterManager::createPage(const std::string& name,
+                                                          OFX::ImageEffectDescriptor& descriptor)
+{
+    OFX::PageParamDescriptor* page = descriptor.definePageParam(name);
+    setAllLabels(*page, name);
+    return page;
+}
+
+void XMLParameterManager::applyResolutionDependency(OFX::ParamDescriptor& parameter,
+                                                    const std::string& resDependent, const std::string& hint)
+{
+    if (resDependent == "width") {
+        parameter.setHint(hint + " (width-dependent)");
+    } else if (resDependent == "height") {
+        parameter.setHint(hint + " (height-dependent)");
+    } else if (resDependent == "xy") {
+        parameter.setHint(hint + " (dimension-dependent)");
+    } else {
+        parameter.setHint(hint);
+    }
+}
+
+bool XMLParameterManager::organizeUI(const XMLEffectDefinition& definition,
+                                     OFX::ImageEffectDescriptor& descriptor, PageMap& pages)
+{
+    Logger& log = Logger::getInstance();
+    log.logMessage(LogLevel::INFO, "XMLParameterManager::organizeUI called");
+    try {
+        if (pages.empty()) {
+            pages["Main"] = createPage("Main", descriptor);
+        }
+        OFX::PageParamDescriptor* page = pages.begin()->second;
+
+        int groupCount = 0;
+        int parentedCount = 0;
+        for (const auto& groupDef : definition.getUIGroups()) {
+            OFX::GroupParamDescriptor* group = descriptor.defineGroupParam(groupDef.name);
+            setAllLabels(*group, groupDef.name);
+            group->setOpen(groupDef.open);
+            if (!groupDef.tooltip.empty()) {
+                group->setHint(groupDef.tooltip);
+            }
+            page->addChild(*group);
+            ++groupCount;
+
+            auto parentTo = [&](const XMLEffectDefinition::UIParameterDef& reference) {
+                OFX::ParamDescriptor* param = descriptor.getParamDescriptor(reference.name);
+                if (param == nullptr || !param->isDefined()) {
+                    log.logMessage(LogLevel::DEBUG, "Parameter not found: %s", reference.name.c_str());
+                    return;
+                }
+                param->setParent(*group);
+                ++parentedCount;
+            };
+            for (const auto& column : groupDef.columns) {
+                for (const auto& reference : column.parameters) {
+                    parentTo(reference);
+                }
+            }
+            for (const auto& reference : groupDef.parameters) {
+                parentTo(reference);
+            }
+        }
+
+        log.logMessage(LogLevel::DEBUG, "Created %d UI groups with %d total parameters", groupCount,
+                       parentedCount);
+        log.logMessage(LogLevel::INFO, "XMLParameterManager::organizeUI completed successfully");
+        return true;
+    } catch (const std::exception& e) {
+        log.logMessage(LogLevel::ERROR, "ERROR in organizeUI: %s", e.what());
+    } catch (...) {
+        log.logMessage(LogLevel::ERROR, "ERROR in organizeUI: unknown exception");
+    }
+    return false;
+}
