@@ -1,8 +1,8 @@
 #include "params/ParameterValue.h"
 
 #include <charconv>
-#include <cmath>
-#include <limits>
+
+#include "params/TruncateToInt.h"
 
 namespace {
 
@@ -30,14 +30,6 @@ int readInt(const std::string& text)
     int value = 0;
     std::from_chars_result result = std::from_chars(first, text.c_str() + text.size(), value, 10);
     return result.ec == std::errc() ? value : 0;
-}
-
-int truncateToInt(double value)
-{
-    if (std::isnan(value)) return 0;
-    if (value <= static_cast<double>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
-    if (value >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
-    return static_cast<int>(value);
 }
 
 // Fixed notation with six decimals, like printf's "%f" in the C locale.

@@ -1,35 +1,17 @@
 #include "params/XMLParameterManager.h"
 
-#include <cmath>
 #include <exception>
 #include <iostream>
-#include <limits>
 #include <utility>
 #include <vector>
 
 #include "framework/Logger.h"
 #include "ofx/ImageEffectDescriptor.h"
+#include "params/TruncateToInt.h"
 
 namespace {
 
 using ParameterDef = XMLEffectDefinition::ParameterDef;
-
-// Document values are doubles; integer kinds truncate them toward zero. Values
-// beyond the int range (or not numbers) would make the plain cast undefined,
-// so they saturate instead.
-int truncateToInt(double value)
-{
-    if (std::isnan(value)) {
-        return 0;
-    }
-    if (value <= static_cast<double>(std::numeric_limits<int>::min())) {
-        return std::numeric_limits<int>::min();
-    }
-    if (value >= static_cast<double>(std::numeric_limits<int>::max())) {
-        return std::numeric_limits<int>::max();
-    }
-    return static_cast<int>(value);
-}
 
 // One axis of a vector or colour parameter, taken from the component of that
 // name; an absent component keeps default 0 and range 0 to 1.
@@ -84,6 +66,14 @@ ControlPoints controlPointsForShape(const std::string& shape)
     return {{0.0, 0.0}, {1.0, 1.0}};
 }
 
+// The host shows the standard error stream nowhere, so the reason also
+// goes to the log, where the failed describe-in-context is reported.
+void reportCreationFailure(const char* reason)
+{
+    std::cerr << "Error creating parameters: " << reason << std::endl;
+    Logger::getInstance().logMessage(LogLevel::ERROR, "Error creating parameters: %s", reason);
+}
+
 }  // namespace
 
 bool XMLParameterManager::createParameters(const XMLEffectDefinition& definition,
@@ -101,9 +91,9 @@ bool XMLParameterManager::createParameters(const XMLEffectDefinition& definition
                                          "XMLParameterManager::createParameters completed successfully");
         return true;
     } catch (const std::exception& e) {
-        std::cerr << "Error creating parameters: " << e.what() << std::endl;
+        reportCreationFailure(e.what());
     } catch (...) {
-        std::cerr << "Error creating parameters: unknown exception" << std::endl;
+        reportCreationFailure("unknown exception");
     }
     return false;
 }
@@ -280,9 +270,7 @@ OFX::ParametricParamDescriptor* XMLParameterManager::createCurveParam(const Para
     // Parametric parameters are an optional host feature: a host without the
     // parametric suite gets an inert descriptor, and the curve is left out.
     OFX::ParametricParamDescriptor* param = descriptor.defineParametricParam(def.name);
-    if (param == nullptr || !param->isDefined()) {
-        std::cerr << "Warning: Host does not support parametric parameters, skipping curve: " << def.name
-                  << std::endl;
+    if (!param->isDefined()) {
         Logger::getInstance().logMessage(LogLevel::INFO,
                                          "Host does not support parametric parameters, skipping curve '%s'",
                                          def.name.c_str());
