@@ -11,6 +11,8 @@
 #
 # vitrel_add_effect_bundle(<target> BUNDLE <name> DOCUMENT <xml> [INSTALL])
 #   The plug-in bundle <build>/bundles/<name>.ofx.bundle of that document.
+#   With INSTALL, `cmake --install` puts the binary and, at its nominal path,
+#   the document into <prefix>/<name>.ofx.bundle.
 include_guard(GLOBAL)
 include(OfxBundle)
 include(EmbedText)
@@ -33,9 +35,9 @@ function(vitrel_add_effect_definition target)
   set(EFFECT_NAME "${ARG_BUNDLE}")
   set(EFFECT_DEFINITION_PATH "/usr/OFX/Plugins/${ARG_BUNDLE}.ofx.bundle/Contents/effects/${ARG_BUNDLE}.xml")
   configure_file("${VITREL_EFFECT_CONSTANTS_TEMPLATE}" "${generated}/EffectBuildConstants.cpp" @ONLY)
-  vitrel_embed_text(embedded_document FILE "${document}" SYMBOL EMBEDDED_XML)
+  vitrel_embed_text("${generated}/EmbeddedDocument.cpp" "${document}" EMBEDDED_XML)
 
-  add_library(${target} OBJECT "${generated}/EffectBuildConstants.cpp" "${embedded_document}")
+  add_library(${target} OBJECT "${generated}/EffectBuildConstants.cpp" "${generated}/EmbeddedDocument.cpp")
   target_link_libraries(${target} PUBLIC vitrel_framework)
 endfunction()
 
@@ -50,4 +52,9 @@ function(vitrel_add_effect_bundle target)
     SOURCES $<TARGET_OBJECTS:${target}_definition>
     LIBRARIES vitrel_ofx_entry vitrel_framework
     ${install_flag})
+  if(ARG_INSTALL)
+    get_filename_component(document "${ARG_DOCUMENT}" ABSOLUTE)
+    install(FILES "${document}" DESTINATION "${ARG_BUNDLE}.ofx.bundle/Contents/effects"
+            RENAME "${ARG_BUNDLE}.xml")
+  endif()
 endfunction()

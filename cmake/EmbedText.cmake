@@ -27,8 +27,6 @@ if(DEFINED VITREL_EMBED_TEXT_INPUT)
   return()
 endif()
 
-set(VITREL_EMBED_TEXT_SCRIPT "${CMAKE_CURRENT_LIST_FILE}")
-
 function(vitrel_embed_text output input symbol)
   if(ARGN)
     message(FATAL_ERROR "vitrel_embed_text(<output source> <input file> <symbol>): extra arguments ${ARGN}")
@@ -48,8 +46,8 @@ function(vitrel_embed_text output input symbol)
             "-DVITREL_EMBED_TEXT_INPUT=${input}"
             "-DVITREL_EMBED_TEXT_OUTPUT=${output}"
             "-DVITREL_EMBED_TEXT_SYMBOL=${symbol}"
-            -P "${VITREL_EMBED_TEXT_SCRIPT}"
-    DEPENDS "${input}" "${VITREL_EMBED_TEXT_SCRIPT}"
+            -P "${CMAKE_CURRENT_FUNCTION_LIST_FILE}"
+    DEPENDS "${input}" "${CMAKE_CURRENT_FUNCTION_LIST_FILE}"
     COMMENT "Embedding ${name} as ${symbol}"
     VERBATIM)
 endfunction()

@@ -106,11 +106,11 @@ void GenericEffectFactory::describe(OFX::ImageEffectDescriptor& descriptor)
 void GenericEffectFactory::describeGpuSupport(OFX::ImageEffectDescriptor& descriptor)
 {
     log().logMessage(LogLevel::DEBUG, "About to set GPU support flags");
-    // The host may hand device-memory images only to a binary that carries
-    // the CUDA backend; a CPU-only build renders host-memory images. OpenCL
-    // is never advertised: no OpenCL path exists.
-    gpu::Runtime* cuda = gpu::cudaRuntime();
-    if (cuda) {
+    // A host may hand device-memory images only to a binary that carries the
+    // CUDA backend; a CPU-only build renders host-memory images. OpenCL is
+    // never advertised: no OpenCL render path exists.
+    const bool cudaBuilt = gpu::cudaBackendBuilt();
+    if (cudaBuilt) {
         log().logMessage(LogLevel::DEBUG, "Windows/Linux detected - setting CUDA flags");
         descriptor.setSupportsCudaRender(true);
         descriptor.setSupportsCudaStream(true);
@@ -120,8 +120,10 @@ void GenericEffectFactory::describeGpuSupport(OFX::ImageEffectDescriptor& descri
     }
     log().logMessage(LogLevel::DEBUG, "GPU support setup complete");
 
+    gpu::Runtime* cuda = cudaBuilt ? gpu::cudaRuntime() : nullptr;
     if (cuda) {
-        // Creating the device context here keeps that cost out of the first render.
+        // Creating the device context here keeps that cost out of the first
+        // render. Without a usable device the calls fail and are ignored.
         log().logMessage(LogLevel::DEBUG, "Initializing CUDA context (warm-up)...");
         const auto start = std::chrono::steady_clock::now();
         cuda->free(nullptr);
@@ -188,6 +190,10 @@ void GenericEffectFactory::describeInContext(OFX::ImageEffectDescriptor& descrip
         log().logMessage(LogLevel::INFO, "GenericEffectFactory::describeInContext completed successfully");
     } catch (const std::exception& e) {
         log().logMessage(LogLevel::DEBUG, "✗ GenericEffectFactory::describeInContext failed: %s", e.what());
+        throw;
+    } catch (...) {
+        log().logMessage(LogLevel::DEBUG, "✗ GenericEffectFactory::describeInContext failed: %s",
+                         "unknown exception");
         throw;
     }
 }

@@ -40,6 +40,10 @@ void OFX::Plugin::getPluginIDs(OFX::PluginFactoryArray& ids)
             log.logMessage(LogLevel::ERROR, "Failed to create the effect factory, no plug-in offered: %s",
                            e.what());
             return;
+        } catch (...) {
+            log.logMessage(LogLevel::ERROR, "Failed to create the effect factory, no plug-in offered: %s",
+                           "unknown exception");
+            return;
         }
     }
     ids.push_back(s_factory);

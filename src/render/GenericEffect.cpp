@@ -269,16 +269,18 @@ bool GenericEffect::evaluateIdentityCondition(const XMLEffectDefinition::Identit
 bool GenericEffect::isIdentity(const OFX::IsIdentityArguments& args, OFX::Clip*& identityClip,
                                double& identityTime)
 {
+    const auto& conditions = definition.getIdentityConditions();
     const auto& inputs = definition.getInputs();
-    if (inputs.empty()) {
+    // Without an input there is nothing to pass through.
+    if (conditions.empty() || inputs.empty()) {
         return false;
     }
     // Conditions must see the parameters' real values even before the first
-    // render; the preset dropdowns are still left to that render.
+    // render; filling the preset dropdowns is still left to that render.
     if (parameterTableEmpty()) {
         fetchParametersLazily();
     }
-    for (const auto& condition : definition.getIdentityConditions()) {
+    for (const auto& condition : conditions) {
         if (!evaluateIdentityCondition(condition, args.time)) {
             continue;
         }
@@ -307,8 +309,8 @@ void GenericEffect::render(const OFX::RenderArguments& args)
     if (needsFetch) {
         fetchParametersLazily();
     }
-    // Filling the two preset dropdowns, once per instance, belongs here and
-    // arrives with the preset handlers.
+    // The first render that fetched the parameters is also where the preset
+    // dropdowns get filled, once per instance, when presets join the build.
 
     OFX::Clip* output = findClip("output");
     if (!output) {
@@ -345,7 +347,8 @@ void GenericEffect::setupAndProcess(const OFX::RenderArguments& args)
             parameterValues[parameter.name] = getParameterValue(parameter.name, args.time);
         }
 
-        throw std::runtime_error("no pipeline execution in this build; the output image was not written");
+        // Reporting success here would hand the host an unwritten image.
+        throw std::runtime_error("No render pipeline in this build; the output image was not written");
     } catch (const std::exception& e) {
         log().logMessage(LogLevel::ERROR, "ERROR in setupAndProcess: %s", e.what());
         throw;
