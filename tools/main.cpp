@@ -1,0 +1,34 @@
+// vitrel-render: lists, describes and renders OFX image-effect plug-ins
+// through the Vitrel host. See Arguments.h for the command line.
+
+#include <exception>
+#include <iostream>
+
+#include "Arguments.h"
+#include "Commands.h"
+
+int main(int argc, char** argv) {
+    using namespace vitrel::tools;
+    try {
+        const Arguments args = parseArguments(argc, argv);
+        switch (args.command) {
+            case Command::Help:
+                std::cout << usageText();
+                return kExitOk;
+            case Command::List:
+                return runList(args.bundle, std::cout, std::cerr);
+            case Command::Describe:
+                return runDescribe(args.bundle, std::cout, std::cerr);
+            case Command::Render:
+                return runRender(args.bundle, args.render, std::cerr);
+        }
+    } catch (const ArgumentError& e) {
+        std::cerr << "vitrel-render: " << e.what() << "\n\n" << usageText();
+        return kExitUsage;
+    } catch (const std::exception& e) {
+        std::cerr << "vitrel-render: " << e.what() << '\n';
+    } catch (...) {
+        std::cerr << "vitrel-render: unexpected failure\n";
+    }
+    return kExitFailed;
+}
