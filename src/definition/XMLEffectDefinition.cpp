@@ -4,22 +4,11 @@
 
 #include <pugixml.hpp>
 
-#include <cstring>
 #include <stdexcept>
 
 struct XMLEffectDefinition::Impl {
     pugi::xml_document document;
 };
-
-namespace {
-
-bool isKernelPlatform(const char* elementName)
-{
-    return std::strcmp(elementName, "metal") == 0 || std::strcmp(elementName, "cuda") == 0
-           || std::strcmp(elementName, "opencl") == 0;
-}
-
-} // namespace
 
 XMLEffectDefinition::XMLEffectDefinition() : document_(std::make_unique<Impl>())
 {
@@ -133,149 +122,6 @@ void XMLEffectDefinition::parseEffectAttributes(const pugi::xml_node& effect)
     timelineSupported_ = effect.attribute("supports_timeline").as_bool(false);
     matteSupported_ = effect.attribute("supports_matte").as_bool(false);
     if (pugi::xml_node description = effect.child("description")) description_ = description.child_value();
-}
-
-void XMLEffectDefinition::parseInputs(const pugi::xml_node& inputs)
-{
-    Logger& log = Logger::getInstance();
-    for (pugi::xml_node source : inputs.children("source")) {
-        InputDef input;
-        input.name = source.attribute("name").as_string();
-        input.label = source.attribute("label").as_string();
-        input.borderMode = source.attribute("border_mode").as_string("clamp");
-
-        pugi::xml_attribute optional = source.attribute("optional");
-        if (pugi::xml_attribute noInput = source.attribute("noinput")) {
-            input.noInputMode = noInput.as_string();
-            log.logMessage(LogLevel::INFO, "Found noinput attribute: '%s'", input.noInputMode.c_str());
-        } else if (optional.as_bool(false)) {
-            input.noInputMode = "white";
-            log.logMessage(LogLevel::INFO, "No noinput attribute, but optional=true, using 'white'");
-        } else {
-            input.noInputMode = "error";
-            log.logMessage(LogLevel::INFO, "No noinput attribute and not optional, using 'error'");
-        }
-
-        if (optional) {
-            input.optional = optional.as_bool();
-            log.logMessage(LogLevel::INFO, "Input '%s': optional explicitly set to %d", input.name.c_str(),
-                           input.optional ? 1 : 0);
-        } else {
-            input.optional = input.noInputMode != "error";
-            log.logMessage(LogLevel::INFO, "Input '%s': optional inferred as %d from noinput='%s'",
-                           input.name.c_str(), input.optional ? 1 : 0, input.noInputMode.c_str());
-        }
-
-        if (input.name.empty()) throw std::runtime_error("Input source must have a name attribute");
-        if (input.label.empty()) input.label = input.name;
-        log.logMessage(LogLevel::INFO, "Input parsed - name: %s, noInputMode: %s", input.name.c_str(),
-                       input.noInputMode.c_str());
-        inputs_.push_back(std::move(input));
-    }
-}
-
-void XMLEffectDefinition::parseResources(const pugi::xml_node& resources)
-{
-    Logger& log = Logger::getInstance();
-    for (pugi::xml_node texture : resources.children("texture")) {
-        ResourceDef resource;
-        resource.name = texture.attribute("name").as_string();
-        resource.file = texture.attribute("file").as_string();
-        resource.channels = texture.attribute("channels").as_int(4);
-        resource.sampler = texture.attribute("sampler").as_string("linear");
-        resource.wrap = texture.attribute("wrap").as_string("mirror");
-
-        if (resource.name.empty()) throw std::runtime_error("Resource texture must have a name attribute");
-        if (resource.file.empty()) throw std::runtime_error("Resource texture must have a file attribute");
-
-        // Texture settings have safe replacements, so a bad value is repaired
-        // rather than refusing the whole effect.
-        if (resource.sampler != "linear" && resource.sampler != "nearest") {
-            log.logMessage(LogLevel::INFO, "Resource '%s': invalid sampler '%s', using 'linear'",
-                           resource.name.c_str(), resource.sampler.c_str());
-            resource.sampler = "linear";
-        }
-        if (resource.wrap != "clamp" && resource.wrap != "repeat" && resource.wrap != "mirror") {
-            log.logMessage(LogLevel::INFO, "Resource '%s': invalid wrap '%s', using 'mirror'", resource.name.c_str(),
-                           resource.wrap.c_str());
-            resource.wrap = "mirror";
-        }
-        if (resource.channels < 1 || resource.channels > 4) {
-            log.logMessage(LogLevel::INFO, "Resource '%s': invalid channels %d, using 4", resource.name.c_str(),
-                           resource.channels);
-            resource.channels = 4;
-        }
-
-        log.logMessage(LogLevel::INFO, "Resource parsed - name: %s, file: %s, channels: %d, sampler: %s, wrap: %s",
-                       resource.name.c_str(), resource.file.c_str(), resource.channels, resource.sampler.c_str(),
-                       resource.wrap.c_str());
-        bundledResources_.push_back(std::move(resource));
-    }
-    log.logMessage(LogLevel::INFO, "Parsed %zu bundled resources", bundledResources_.size());
-}
-
-void XMLEffectDefinition::parseProcessPipeline(const pugi::xml_node& pipeline)
-{
-    Logger& log = Logger::getInstance();
-    effectExecutions_ = pipeline.attribute("executions").as_string("1");
-    if (effectExecutions_ != "1")
-        log.logMessage(LogLevel::INFO, "Effect executions (from <pipeline>): %s", effectExecutions_.c_str());
-
-    for (pugi::xml_node process : pipeline.children("process")) {
-        PipelineDef def;
-        def.name = process.attribute("name").as_string("unnamed_process");
-        def.executions = process.attribute("executions").as_string();
-        def.initialization = process.attribute("initialization").as_string();
-
-        for (pugi::xml_node entry : process.children()) {
-            if (entry.type() != pugi::node_element || !isKernelPlatform(entry.name())) continue;
-            KernelDef kernel;
-            kernel.platform = entry.name();
-            kernel.file = entry.attribute("file").as_string();
-            kernel.executions = entry.attribute("executions").as_int(1);
-            log.logMessage(LogLevel::DEBUG, "    Kernel: %s (platform=%s, executions=%d)", kernel.file.c_str(),
-                           kernel.platform.c_str(), kernel.executions);
-            def.kernels.push_back(std::move(kernel));
-        }
-
-        log.logMessage(LogLevel::INFO, "  Process '%s': %zu kernels, executions=%s, init=%s", def.name.c_str(),
-                       def.kernels.size(), def.executions.empty() ? "1" : def.executions.c_str(),
-                       def.initialization.empty() ? "none" : def.initialization.c_str());
-        pipelines_.push_back(std::move(def));
-    }
-}
-
-void XMLEffectDefinition::parseStepPipeline(const pugi::xml_node& pipeline)
-{
-    legacyPipeline_ = true;
-    for (pugi::xml_node step : pipeline.children("step")) {
-        PipelineStepDef def;
-        def.name = step.attribute("name").as_string();
-        if (def.name.empty()) throw std::runtime_error("Pipeline step must have a name attribute");
-        def.executions = step.attribute("executions").as_int(1);
-        for (pugi::xml_node entry : step.child("kernels").children()) {
-            if (entry.type() != pugi::node_element) continue;
-            StepKernelDef kernel;
-            kernel.platform = entry.name();
-            kernel.file = entry.attribute("file").as_string();
-            if (kernel.file.empty()) throw std::runtime_error("Kernel must have a file attribute");
-            def.kernels.push_back(std::move(kernel));
-        }
-        pipelineSteps_.push_back(std::move(def));
-    }
-}
-
-void XMLEffectDefinition::parseKernelList(const pugi::xml_node& kernels)
-{
-    for (pugi::xml_node entry : kernels.children()) {
-        if (entry.type() != pugi::node_element) continue;
-        KernelDef kernel;
-        kernel.platform = entry.name();
-        kernel.file = entry.attribute("file").as_string();
-        if (kernel.file.empty()) throw std::runtime_error("Kernel must have a file attribute");
-        kernel.executions = entry.attribute("executions").as_int(1);
-        kernels_.push_back(std::move(kernel));
-    }
 }
 
 int XMLEffectDefinition::noInputModeToInt(const std::string& mode)

@@ -1,14 +1,10 @@
-// The parameters and ui sections of XMLEffectDefinition.
+// The parameters section of XMLEffectDefinition.
 #include "definition/XMLEffectDefinition.h"
 
-#include "framework/Logger.h"
+#include "definition/XMLNumbers.h"
 
 #include <pugixml.hpp>
 
-#include <cerrno>
-#include <clocale>
-#include <cstdlib>
-#include <locale.h>
 #include <stdexcept>
 
 namespace {
@@ -18,6 +14,8 @@ bool isNumericType(const std::string& type)
     return type == "double" || type == "float" || type == "int";
 }
 
+// "color_rgba" reads its components like "vec4", so a document can give its
+// defaults.
 bool hasComponents(const std::string& type)
 {
     return type == "color" || type == "vec2" || type == "vec3" || type == "vec4" || type == "color_rgba";
@@ -34,42 +32,14 @@ std::vector<std::string> listComponentNames(const std::string& type)
     return {"r", "g", "b", "a"};
 }
 
-std::vector<std::string> splitAtCommas(const std::string& text)
-{
-    std::vector<std::string> entries;
-    std::string::size_type start = 0;
-    for (;;) {
-        std::string::size_type comma = text.find(',', start);
-        entries.push_back(text.substr(start, comma - start));
-        if (comma == std::string::npos) return entries;
-        start = comma + 1;
-    }
-}
-
-// Reads the number at the start of a list entry (after optional blanks,
-// ignoring what follows). Decimal points are always '.', whatever locale the
-// host process has set.
-double readListNumber(const std::string& entry, const char* listName, const std::string& parameterName)
-{
-    static const locale_t cLocale = ::newlocale(LC_ALL_MASK, "C", locale_t(0));
-    const char* begin = entry.c_str();
-    char* end = nullptr;
-    errno = 0;
-    double value = ::strtod_l(begin, &end, cLocale);
-    if (end == begin || errno == ERANGE)
-        throw std::invalid_argument("Invalid number '" + entry + "' in the " + listName + " list of parameter '"
-                                    + parameterName + "'");
-    return value;
-}
-
 std::vector<double> readNumberList(const pugi::xml_attribute& attribute, const char* listName,
                                    const std::string& parameterName)
 {
     std::vector<double> numbers;
     std::string text = attribute.as_string();
     if (text.empty()) return numbers;
-    for (const std::string& entry : splitAtCommas(text))
-        numbers.push_back(readListNumber(entry, listName, parameterName));
+    for (const std::string& entry : XMLNumbers::splitAtCommas(text))
+        numbers.push_back(XMLNumbers::readListNumber(entry, listName, parameterName));
     return numbers;
 }
 
@@ -89,12 +59,12 @@ void XMLEffectDefinition::parseParameters(const pugi::xml_node& parameters)
         def.resDependent = parameter.attribute("res_dependent").as_string("none");
 
         if (isNumericType(def.type)) {
-            def.defaultValue = parameter.attribute("default").as_double(0.0);
-            def.minValue = parameter.attribute("min").as_double(0.0);
-            def.maxValue = parameter.attribute("max").as_double(1.0);
-            def.displayMin = parameter.attribute("displayMin").as_double(def.minValue);
-            def.displayMax = parameter.attribute("displayMax").as_double(def.maxValue);
-            def.increment = parameter.attribute("inc").as_double(0.1);
+            def.defaultValue = XMLNumbers::readDouble(parameter.attribute("default"), 0.0);
+            def.minValue = XMLNumbers::readDouble(parameter.attribute("min"), 0.0);
+            def.maxValue = XMLNumbers::readDouble(parameter.attribute("max"), 1.0);
+            def.displayMin = XMLNumbers::readDouble(parameter.attribute("displayMin"), def.minValue);
+            def.displayMax = XMLNumbers::readDouble(parameter.attribute("displayMax"), def.maxValue);
+            def.increment = XMLNumbers::readDouble(parameter.attribute("inc"), 0.1);
         } else if (def.type == "bool") {
             def.defaultBool = parameter.attribute("default").as_bool(false);
         } else if (def.type == "string") {
@@ -106,7 +76,7 @@ void XMLEffectDefinition::parseParameters(const pugi::xml_node& parameters)
             def.defaultShape = parameter.attribute("default_shape").as_string("linear");
             def.curveBackground = parameter.attribute("curve_background").as_int(0);
         } else if (def.type == "choice") {
-            def.defaultValue = parameter.attribute("default").as_double(0.0);
+            def.defaultValue = XMLNumbers::readDouble(parameter.attribute("default"), 0.0);
             for (pugi::xml_node option : parameter.children("option")) {
                 ParameterOptionDef optionDef;
                 optionDef.value = option.attribute("value").as_string();
@@ -133,10 +103,10 @@ void XMLEffectDefinition::parseComponents(const pugi::xml_node& parameter, Param
             ParameterComponentDef componentDef;
             componentDef.name = component.attribute("name").as_string();
             if (componentDef.name.empty()) throw std::runtime_error("Component must have a name attribute");
-            componentDef.defaultValue = component.attribute("default").as_double(0.0);
-            componentDef.minValue = component.attribute("min").as_double(0.0);
-            componentDef.maxValue = component.attribute("max").as_double(1.0);
-            componentDef.increment = component.attribute("inc").as_double(0.01);
+            componentDef.defaultValue = XMLNumbers::readDouble(component.attribute("default"), 0.0);
+            componentDef.minValue = XMLNumbers::readDouble(component.attribute("min"), 0.0);
+            componentDef.maxValue = XMLNumbers::readDouble(component.attribute("max"), 1.0);
+            componentDef.increment = XMLNumbers::readDouble(component.attribute("inc"), 0.01);
             def.components.push_back(std::move(componentDef));
         }
         return;
@@ -144,7 +114,7 @@ void XMLEffectDefinition::parseComponents(const pugi::xml_node& parameter, Param
 
     pugi::xml_attribute defaults = parameter.attribute("default");
     if (!defaults) return;
-    std::vector<std::string> defaultEntries = splitAtCommas(defaults.as_string());
+    std::vector<std::string> defaultEntries = XMLNumbers::splitAtCommas(defaults.as_string());
     std::vector<double> minimums = readNumberList(parameter.attribute("min"), "min", def.name);
     std::vector<double> maximums = readNumberList(parameter.attribute("max"), "max", def.name);
     std::vector<std::string> names = listComponentNames(def.type);
@@ -152,51 +122,9 @@ void XMLEffectDefinition::parseComponents(const pugi::xml_node& parameter, Param
     for (std::size_t i = 0; i < names.size() && i < defaultEntries.size(); ++i) {
         ParameterComponentDef componentDef;
         componentDef.name = names[i];
-        componentDef.defaultValue = readListNumber(defaultEntries[i], "default", def.name);
+        componentDef.defaultValue = XMLNumbers::readListNumber(defaultEntries[i], "default", def.name);
         componentDef.minValue = i < minimums.size() ? minimums[i] : 0.0;
         componentDef.maxValue = i < maximums.size() ? maximums[i] : 1.0;
         def.components.push_back(std::move(componentDef));
     }
-}
-
-void XMLEffectDefinition::parseUI(const pugi::xml_node& ui)
-{
-    Logger& log = Logger::getInstance();
-    log.logMessage(LogLevel::INFO, "XMLEffectDefinition::parseUI called");
-    for (pugi::xml_node group : ui.children("group")) {
-        UIGroupDef groupDef;
-        groupDef.name = group.attribute("name").as_string();
-        if (groupDef.name.empty()) throw std::runtime_error("group must have a name attribute");
-        groupDef.tooltip = group.attribute("tooltip").as_string();
-        groupDef.open = group.attribute("open").as_bool(true);
-
-        for (pugi::xml_node column : group.children("column")) {
-            UIColumnDef columnDef;
-            columnDef.name = column.attribute("name").as_string();
-            if (columnDef.name.empty()) throw std::runtime_error("Column must have a name attribute");
-            columnDef.tooltip = column.attribute("tooltip").as_string();
-            for (pugi::xml_node reference : column.children("parameter"))
-                columnDef.parameters.push_back(parseParameterReference(reference));
-            groupDef.columns.push_back(std::move(columnDef));
-        }
-        for (pugi::xml_node reference : group.children("parameter"))
-            groupDef.parameters.push_back(parseParameterReference(reference));
-
-        if (groupDef.columns.empty() && groupDef.parameters.empty())
-            throw std::runtime_error("group must contain either columns or direct parameter references");
-        uiGroups_.push_back(std::move(groupDef));
-    }
-    log.logMessage(LogLevel::INFO, "XMLEffectDefinition::parseUI completed, parsed %d groups",
-                   static_cast<int>(uiGroups_.size()));
-}
-
-XMLEffectDefinition::UIParameterDef XMLEffectDefinition::parseParameterReference(
-    const pugi::xml_node& reference) const
-{
-    UIParameterDef def;
-    def.name = reference.child_value();
-    if (def.name.empty()) throw std::runtime_error("Parameter reference cannot be empty");
-    if (parameterIndex_.find(def.name) == parameterIndex_.end())
-        throw std::runtime_error("Referenced parameter does not exist: " + def.name);
-    return def;
 }
