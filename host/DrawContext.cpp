@@ -1,5 +1,7 @@
 #include "DrawContext.h"
 
+#include "LiveHandles.h"
+
 namespace vitrel {
 namespace host {
 
@@ -14,6 +16,31 @@ const char* drawFunctionName(DrawCall::Function function)
     case DrawCall::Function::DrawText: return "drawText";
     }
     return "?";
+}
+
+namespace {
+
+LiveHandles<DrawContext>& liveContexts()
+{
+    static LiveHandles<DrawContext> live;
+    return live;
+}
+
+}  // namespace
+
+DrawContext::DrawContext()
+{
+    liveContexts().add(this);
+}
+
+DrawContext::~DrawContext()
+{
+    liveContexts().remove(this);
+}
+
+DrawContext* DrawContext::fromHandle(OfxDrawContextHandle handle)
+{
+    return liveContexts().find(handle);
 }
 
 void DrawContext::record(const DrawCall& call)

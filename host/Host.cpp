@@ -41,6 +41,7 @@ const char* statusName(OfxStatus status)
 Host::Host(HostConfig config) : config_(std::move(config)), description_(*this)
 {
     PropertyCatalog::hostDescription(description_, config_);
+    description_.hideNames(config_.unknownProperties);
     ofxHost_.host = description_.handle();
     ofxHost_.fetchSuite = &Host::fetchSuiteEntry;
 }
@@ -200,6 +201,18 @@ void Host::recordViolation(const std::string& what)
 {
     std::lock_guard<std::mutex> lock(recordMutex_);
     violations_.push_back(what);
+}
+
+std::vector<std::string> Host::suiteErrors() const
+{
+    std::lock_guard<std::mutex> lock(recordMutex_);
+    return suiteErrors_;
+}
+
+void Host::recordSuiteError(const std::string& what)
+{
+    std::lock_guard<std::mutex> lock(recordMutex_);
+    suiteErrors_.push_back(what);
 }
 
 }  // namespace host

@@ -78,6 +78,10 @@ public:
     // Protocol faults of the plug-in (kept calls going on, the host answered with an error status).
     std::vector<std::string> violations() const;
     void recordViolation(const std::string& what);
+    // Every error status a suite function answered, with the call that got it
+    // (unknown names a plug-in probed for land here, not among the violations).
+    std::vector<std::string> suiteErrors() const;
+    void recordSuiteError(const std::string& what);
 
 private:
     // The host description knows its host, so fetchSuite can find it from the handle.
@@ -97,6 +101,7 @@ private:
     std::vector<ActionRecord> actions_;
     std::vector<HostMessage> messages_;
     std::vector<std::string> violations_;
+    std::vector<std::string> suiteErrors_;
 };
 
 }  // namespace host
