@@ -1,0 +1,23 @@
+#pragma once
+
+// Runs vitrel-render as a separate process and captures what it prints.
+
+#include <string>
+#include <vector>
+
+namespace vitrel {
+namespace tools {
+namespace test {
+
+struct ToolRun {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+// `environment` entries ("NAME=VALUE") are added to the tool's environment.
+ToolRun runTool(const std::vector<std::string>& args, const std::vector<std::string>& environment = {});
+
+}  // namespace test
+}  // namespace tools
+}  // namespace vitrel
