@@ -82,6 +82,7 @@ TEST(ClipDescription, OneClipPerInputInOrderThenOutput)
                             {"garbage_mask_in", "1", "1", "1", true},
                             {"Output", nullptr, nullptr, "1", false},
                         });
+    EXPECT_EQ(fixture.host().violations(), std::vector<std::string>());
     EXPECT_EQ(firstMissingInOrder(log.lines(fixture.plugin()),
                                   {
                                       "[DEBUG] XMLInputManager::constructor",

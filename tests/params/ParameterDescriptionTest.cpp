@@ -73,6 +73,7 @@ TEST(ParameterDescription, EachTypeBecomesItsKindWithExactlyItsProperties)
         EXPECT_EQ(param.type(), c.kind);
         EXPECT_EQ(namesSetByPlugin(param.props()), with(kLabels, c.properties));
     }
+    EXPECT_EQ(fixture.host().violations(), std::vector<std::string>());
 }
 
 TEST(ParameterDescription, PropertiesTakeTheRecordsValues)
@@ -218,7 +219,9 @@ TEST(ParameterDescription, GroupsOnTheMainPageParentTheirReferences)
         EXPECT_EQ(namesSetByPlugin(group.props()),
                   with(kLabels, g.hint ? Names{kOfxParamPropGroupOpen, kOfxParamPropHint}
                                        : Names{kOfxParamPropGroupOpen}));
-        if (g.hint) EXPECT_EQ(propertyValues(group.props(), kOfxParamPropHint), Values{g.hint});
+        if (g.hint) {
+            EXPECT_EQ(propertyValues(group.props(), kOfxParamPropHint), Values{g.hint});
+        }
     }
 
     // Columns only order references; a repeated reference ends in the last
