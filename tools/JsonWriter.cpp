@@ -1,8 +1,10 @@
 #include "JsonWriter.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace vitrel {
 namespace tools {
@@ -76,10 +78,19 @@ std::string JsonWriter::quote(const std::string& text) {
 
 std::string JsonWriter::formatDouble(double number) {
     if (!std::isfinite(number)) return "null";
-    char text[32];
-    for (int precision = 1; precision <= 17; ++precision) {
-        std::snprintf(text, sizeof text, "%.*g", precision, number);
+    char text[400];
+    int precision = 1;
+    for (; precision < 17; ++precision) {
+        std::snprintf(text, sizeof text, "%.*e", precision - 1, number);
         if (std::strtod(text, nullptr) == number) break;
+    }
+    std::snprintf(text, sizeof text, "%.*e", precision - 1, number);
+    // Plain notation for everyday magnitudes, the exponent form for the rest.
+    const int exponent = std::atoi(std::strchr(text, 'e') + 1);
+    if (exponent >= -5 && exponent < 17) {
+        std::snprintf(text, sizeof text, "%.*f", std::max(precision - 1 - exponent, 0), number);
+    } else {
+        std::snprintf(text, sizeof text, "%.*g", precision, number);
     }
     std::string result(text);
     if (result.find_first_of(".e") == std::string::npos) result += ".0";
