@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -295,6 +296,52 @@ TEST(ParameterDescription, HostWithoutParametricParametersGetsNoCurves)
                                       "[DEBUG] Created 4 UI groups with 17 total parameters",
                                   }),
               "");
+}
+
+// The glass effect's own document: six groups on the page, 44 of its 45
+// parameters inside them and debug_show_noise at the top level.
+TEST(ParameterDescription, GlassDocumentLayout)
+{
+    DescribedFixture fixture("vitrel_v4");
+    host::Effect& effect = fixture.described();
+
+    const Values groups = {"height_processing", "glass_properties", "imperfections", "lighting", "bevel", "advanced"};
+    EXPECT_EQ(propertyValues(paramNamed(effect, "Main").props(), kOfxParamPropPageChild), groups);
+    const char* const open[] = {"1", "1", "0", "0", "0", "0"};
+    for (size_t g = 0; g < groups.size(); ++g) {
+        EXPECT_EQ(propertyValues(paramNamed(effect, groups[g]).props(), kOfxParamPropGroupOpen), Values{open[g]})
+            << groups[g];
+    }
+
+    int grouped = 0;
+    for (const auto& param : effect.params().params()) {
+        const std::string parent = param->props().getString(kOfxParamPropParent);
+        if (std::find(groups.begin(), groups.end(), parent) != groups.end()) ++grouped;
+    }
+    EXPECT_EQ(grouped, 44);
+
+    const struct {
+        const char* param;
+        const char* property;
+        Values values;
+    } cases[] = {
+        {"debug_show_noise", kOfxParamPropParent, {""}},
+        {"frosted_preblur", kOfxParamPropParent, {"glass_properties"}},
+        {"imperfection_mask_dampen", kOfxParamPropParent, {"imperfections"}},
+        {"specular_exponent", kOfxParamPropParent, {"lighting"}},
+        {"bevel_ripple_wl_falloff", kOfxParamPropParent, {"bevel"}},
+        {"edge_mode", kOfxParamPropParent, {"advanced"}},
+        {"edge_mode", kOfxParamPropHint, {"How to handle samples outside image boundaries\n\nClamp: Clamp\nMirror: Mirror"}},
+        {"bevel_falloff", kOfxParamPropHint,
+         {"Falloff exponent (1.0 = linear, <1 = slow start/fast end, >1 = fast start/slow end)"}},
+        {"refractive_index", kOfxParamPropDisplayMin, {"-400"}},
+        {"imperfection_octaves", kOfxParamPropDefault, {"3"}},
+        {"light2_color", kOfxParamPropDefault, {"1", "0.9", "0.8"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.param) + " " + c.property);
+        EXPECT_EQ(propertyValues(paramNamed(effect, c.param).props(), c.property), c.values);
+    }
 }
 
 }  // namespace
