@@ -75,6 +75,9 @@ TEST(ParseFailure, EveryValidationMessage)
         {"empty entry in a default list",
          documentWith("<parameters><parameter name=\"tint\" type=\"color\" default=\"1.0,,0.8\"/></parameters>"),
          "Invalid number '' in the default list of parameter 'tint'"},
+        {"empty default list", documentWith("<parameters><parameter name=\"tint\" type=\"color\" default=\"\"/>"
+                                            "</parameters>"),
+         "Invalid number '' in the default list of parameter 'tint'"},
         {"text in a min list",
          documentWith("<parameters><parameter name=\"tint\" type=\"color\" default=\"1,1,1\" min=\"0,x\"/>"
                       "</parameters>"),
