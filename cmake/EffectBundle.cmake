@@ -17,8 +17,6 @@ include_guard(GLOBAL)
 include(OfxBundle)
 include(EmbedText)
 
-set(VITREL_EFFECT_CONSTANTS_TEMPLATE "${CMAKE_CURRENT_LIST_DIR}/EffectBuildConstants.cpp.in")
-
 function(vitrel_add_effect_definition target)
   cmake_parse_arguments(ARG "" "BUNDLE;DOCUMENT" "" ${ARGN})
   if(NOT ARG_BUNDLE OR NOT ARG_DOCUMENT)
@@ -34,7 +32,7 @@ function(vitrel_add_effect_definition target)
   set(generated "${CMAKE_CURRENT_BINARY_DIR}/${target}_generated")
   set(EFFECT_NAME "${ARG_BUNDLE}")
   set(EFFECT_DEFINITION_PATH "/usr/OFX/Plugins/${ARG_BUNDLE}.ofx.bundle/Contents/effects/${ARG_BUNDLE}.xml")
-  configure_file("${VITREL_EFFECT_CONSTANTS_TEMPLATE}" "${generated}/EffectBuildConstants.cpp" @ONLY)
+  configure_file("${CMAKE_CURRENT_FUNCTION_LIST_DIR}/EffectBuildConstants.cpp.in" "${generated}/EffectBuildConstants.cpp" @ONLY)
   vitrel_embed_text("${generated}/EmbeddedDocument.cpp" "${document}" EMBEDDED_XML)
 
   add_library(${target} OBJECT "${generated}/EffectBuildConstants.cpp" "${generated}/EmbeddedDocument.cpp")
