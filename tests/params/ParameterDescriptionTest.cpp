@@ -38,6 +38,20 @@ host::Param& paramNamed(host::Effect& effect, const std::string& name)
     return *param;
 }
 
+struct PropertyCase {
+    const char* param;
+    const char* property;
+    Values values;
+};
+
+void expectProperties(host::Effect& effect, const std::vector<PropertyCase>& cases)
+{
+    for (const PropertyCase& c : cases) {
+        SCOPED_TRACE(std::string(c.param) + " " + c.property);
+        EXPECT_EQ(propertyValues(paramNamed(effect, c.param).props(), c.property), c.values);
+    }
+}
+
 TEST(ParameterDescription, EachTypeBecomesItsKindWithExactlyItsProperties)
 {
     DescribedFixture fixture(kBundle);
@@ -82,12 +96,7 @@ TEST(ParameterDescription, PropertiesTakeTheRecordsValues)
     DescribedFixture fixture(kBundle);
     host::Effect& effect = fixture.described();
 
-    struct Case {
-        const char* param;
-        const char* property;
-        Values values;
-    };
-    const Case cases[] = {
+    expectProperties(effect, {
         {"amount", kOfxPropLabel, {"Amount"}},
         {"amount", kOfxPropShortLabel, {"Amount"}},
         {"amount", kOfxPropLongLabel, {"Amount"}},
@@ -154,11 +163,7 @@ TEST(ParameterDescription, PropertiesTakeTheRecordsValues)
         {"curve_linear", kOfxParamPropHint, {"Response"}},
         {"curve_linear", kOfxParamPropParametricRange, {"0", "1"}},
         {"curve_linear", kOfxParamPropParametricDimension, {"1"}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.param) + " " + c.property);
-        EXPECT_EQ(propertyValues(paramNamed(effect, c.param).props(), c.property), c.values);
-    }
+    });
 }
 
 TEST(ParameterDescription, CurvesStartWithTheControlPointsOfTheirShape)
@@ -320,11 +325,7 @@ TEST(ParameterDescription, GlassDocumentLayout)
     }
     EXPECT_EQ(grouped, 44);
 
-    const struct {
-        const char* param;
-        const char* property;
-        Values values;
-    } cases[] = {
+    expectProperties(effect, {
         {"debug_show_noise", kOfxParamPropParent, {""}},
         {"frosted_preblur", kOfxParamPropParent, {"glass_properties"}},
         {"imperfection_mask_dampen", kOfxParamPropParent, {"imperfections"}},
@@ -337,11 +338,7 @@ TEST(ParameterDescription, GlassDocumentLayout)
         {"refractive_index", kOfxParamPropDisplayMin, {"-400"}},
         {"imperfection_octaves", kOfxParamPropDefault, {"3"}},
         {"light2_color", kOfxParamPropDefault, {"1", "0.9", "0.8"}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.param) + " " + c.property);
-        EXPECT_EQ(propertyValues(paramNamed(effect, c.param).props(), c.property), c.values);
-    }
+    });
 }
 
 }  // namespace
