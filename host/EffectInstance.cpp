@@ -162,6 +162,19 @@ void EffectInstance::deliverPluginEdits()
 
 OfxStatus EffectInstance::sendChange(const char* type, const std::string& name, const char* reason, double time)
 {
+    // Edits the plug-in makes inside the bracket are reported once it is closed, not nested in it.
+    ++actionDepth_;
+    const OfxStatus status = sendChangeBracket(type, name, reason, time);
+    --actionDepth_;
+    if (actionDepth_ == 0) {
+        deliverPluginEdits();
+    }
+    return status;
+}
+
+OfxStatus EffectInstance::sendChangeBracket(const char* type, const std::string& name, const char* reason,
+                                            double time)
+{
     PropertySet reasonArgs("instance-changed bracket arguments");
     reasonArgs.addString(kOfxPropChangeReason, 1, {reason});
     const OfxStatus begin = sendAction(kOfxActionBeginInstanceChanged, &reasonArgs);

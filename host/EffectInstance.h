@@ -103,6 +103,7 @@ public:
 private:
     Param& requireParam(const std::string& name) const;
     OfxStatus sendChange(const char* type, const std::string& name, const char* reason, double time);
+    OfxStatus sendChangeBracket(const char* type, const std::string& name, const char* reason, double time);
     void afterAction(const char* action);
     void deliverPluginEdits();
     std::string target() const;

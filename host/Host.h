@@ -16,16 +16,19 @@
 #include <string>
 #include <vector>
 
+// The whole public interface of the host library comes with this header.
+#include "EffectInstance.h"
 #include "HostConfig.h"
+#include "HostError.h"
+#include "Image.h"
+#include "Overlay.h"
+#include "Plugin.h"
 #include "PluginBinary.h"
 #include "PropertySet.h"
-#include "ofx/api/ofx_core.h"
+#include "ofx/api/ofx_api.h"
 
 namespace vitrel {
 namespace host {
-
-class Effect;
-class Plugin;
 
 struct ActionRecord {
     std::string action;
