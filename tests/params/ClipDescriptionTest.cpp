@@ -83,7 +83,7 @@ TEST(ClipDescription, OneClipPerInputInOrderThenOutput)
                             {"Output", nullptr, nullptr, "1", false},
                         });
     EXPECT_EQ(fixture.host().violations(), std::vector<std::string>());
-    EXPECT_EQ(firstMissingInOrder(log.lines(fixture.plugin()),
+    EXPECT_EQ(firstMissingInOrder(log.lines(&fixture.plugin()),
                                   {
                                       "[DEBUG] XMLInputManager::constructor",
                                       "[DEBUG] [DEBUG] XMLInputManager: Creating 5 input clips from XML",
@@ -103,7 +103,7 @@ TEST(ClipDescription, NoInputsGiveOnlyTheOutputClip)
     // Without groups the page holds nothing and the parameter stays at the top level.
     EXPECT_TRUE(propertyValues(effect.param("Main")->props(), kOfxParamPropPageChild).empty());
     EXPECT_EQ(effect.param("level")->props().getString(kOfxParamPropParent), "");
-    EXPECT_EQ(firstMissingInOrder(log.lines(fixture.plugin()),
+    EXPECT_EQ(firstMissingInOrder(log.lines(&fixture.plugin()),
                                   {
                                       "[DEBUG] [DEBUG] XMLInputManager: Creating 0 input clips from XML",
                                       "[INFO] ✓ XML clips created successfully!",
@@ -131,7 +131,7 @@ TEST(ClipDescription, RefusedClipFallsBackToTheFixedClips)
                         });
     EXPECT_NE(effect.param("Blend"), nullptr);
 
-    const std::vector<std::string> lines = log.lines(fixture.plugin());
+    const std::vector<std::string> lines = log.lines(&fixture.plugin());
     EXPECT_EQ(firstMissingInOrder(lines,
                                   {
                                       "[DEBUG] [DEBUG] XMLInputManager: Creating 5 input clips from XML",
@@ -140,10 +140,7 @@ TEST(ClipDescription, RefusedClipFallsBackToTheFixedClips)
                                       "[DEBUG] ✓ Fallback manual clips created",
                                   }),
               "");
-    const std::string exception = "[DEBUG] XMLInputManager: EXCEPTION in createClip for 'MatteKey': ";
-    bool logged = false;
-    for (const std::string& line : lines) logged = logged || line.compare(0, exception.size(), exception) == 0;
-    EXPECT_TRUE(logged);
+    EXPECT_TRUE(hasLineStartingWith(lines, "[DEBUG] XMLInputManager: EXCEPTION in createClip for 'MatteKey': "));
 }
 
 }  // namespace

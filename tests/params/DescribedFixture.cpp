@@ -73,9 +73,9 @@ LogLines::LogLines(const std::string& bundle) : path_(logPath(bundle))
     }
 }
 
-std::vector<std::string> LogLines::lines(host::Plugin& plugin) const
+std::vector<std::string> LogLines::lines(host::Plugin* flushThrough) const
 {
-    plugin.describeAgain();
+    if (flushThrough != nullptr) flushThrough->describeAgain();
     std::ifstream file(path_);
     // A plug-in loaded afresh moves the previous log to ".old" and starts a
     // new one, which is read whole; otherwise only the lines added since.
@@ -97,4 +97,12 @@ std::string firstMissingInOrder(const std::vector<std::string>& lines, const std
         ++next;
     }
     return std::string();
+}
+
+bool hasLineStartingWith(const std::vector<std::string>& lines, const std::string& prefix)
+{
+    for (const std::string& line : lines) {
+        if (line.compare(0, prefix.size(), prefix) == 0) return true;
+    }
+    return false;
 }

@@ -34,12 +34,12 @@ std::vector<std::string> propertyValues(const vitrel::host::PropertySet& props, 
 std::set<std::string> namesSetByPlugin(const vitrel::host::PropertySet& props);
 
 // The lines the plug-in logs from now on in "/tmp/<bundle>_plugin_log.txt".
-// The log buffers lines below ERROR, so lines() first has the plug-in write
-// an ERROR line (a second Describe), which flushes everything before it.
+// The log buffers lines below ERROR; given a loaded plug-in, lines() first
+// has it write an ERROR line (a second Describe), which flushes the rest.
 class LogLines {
 public:
     explicit LogLines(const std::string& bundle);
-    std::vector<std::string> lines(vitrel::host::Plugin& plugin) const;
+    std::vector<std::string> lines(vitrel::host::Plugin* flushThrough) const;
 
 private:
     std::string path_;
@@ -50,3 +50,5 @@ private:
 // The first of `expected` that does not appear in `lines` after the ones
 // before it; empty when all appear in order.
 std::string firstMissingInOrder(const std::vector<std::string>& lines, const std::vector<std::string>& expected);
+
+bool hasLineStartingWith(const std::vector<std::string>& lines, const std::string& prefix);

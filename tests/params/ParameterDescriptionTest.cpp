@@ -10,6 +10,7 @@
 
 #include "DescribedFixture.h"
 #include "host/Effect.h"
+#include "host/HostError.h"
 #include "host/Param.h"
 #include "ofx/api/ofx_param.h"
 #include "ofx/api/ofx_parametric_param.h"
@@ -245,7 +246,7 @@ TEST(ParameterDescription, GroupsOnTheMainPageParentTheirReferences)
         EXPECT_EQ(paramNamed(effect, p.param).props().getString(kOfxParamPropParent), p.parent);
     }
 
-    EXPECT_EQ(firstMissingInOrder(log.lines(fixture.plugin()),
+    EXPECT_EQ(firstMissingInOrder(log.lines(&fixture.plugin()),
                                   {
                                       "[INFO] XMLParameterManager::createParameters called",
                                       "[INFO] XMLParameterManager::createParameters completed successfully",
@@ -291,7 +292,7 @@ TEST(ParameterDescription, HostWithoutParametricParametersGetsNoCurves)
               (Values{"main_controls", "colours", "curves", "misc"}));
     EXPECT_EQ(paramNamed(effect, "edge_mode").props().getString(kOfxParamPropParent), "misc");
     EXPECT_NE(effect.param("Blend"), nullptr);
-    EXPECT_EQ(firstMissingInOrder(log.lines(fixture.plugin()),
+    EXPECT_EQ(firstMissingInOrder(log.lines(&fixture.plugin()),
                                   {
                                       "[INFO] Host does not support parametric parameters, skipping curve 'curve_linear'",
                                       "[INFO] Host does not support parametric parameters, skipping curve 'curve_other'",
@@ -301,6 +302,31 @@ TEST(ParameterDescription, HostWithoutParametricParametersGetsNoCurves)
                                       "[DEBUG] Created 4 UI groups with 17 total parameters",
                                   }),
               "");
+}
+
+// Parameters or groups the host refuses fail describe-in-context, with the
+// reason in the log; the host gets an error status, never an exception.
+TEST(ParameterDescription, RefusedDefinitionsFailTheDescriptionWithTheReasonLogged)
+{
+    const struct {
+        const char* bundle;
+        const char* logged;
+        const char* stderrLine;  // nullptr: nothing expected
+    } cases[] = {
+        {"vitrel_params_parameter_clash", "[ERROR] Error creating parameters: ", "Error creating parameters: "},
+        {"vitrel_params_group_clash", "[ERROR] ERROR in organizeUI: ", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bundle);
+        LogLines log(c.bundle);
+        testing::internal::CaptureStderr();
+        EXPECT_THROW(DescribedFixture fixture(c.bundle), host::ActionError);
+        const std::string errors = testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(hasLineStartingWith(log.lines(nullptr), c.logged));
+        if (c.stderrLine) {
+            EXPECT_NE(errors.find(c.stderrLine), std::string::npos) << errors;
+        }
+    }
 }
 
 // The glass effect's own document: six groups on the page, 44 of its 45
