@@ -13,8 +13,18 @@ namespace {
 
 using ParameterDef = XMLEffectDefinition::ParameterDef;
 
-// One axis of a vector or colour parameter, taken from the component of that
-// name; an absent component keeps default 0 and range 0 to 1.
+// The component of that name; the last one when the document repeats it.
+const XMLEffectDefinition::ParameterComponentDef* componentNamed(const ParameterDef& def, const char* name)
+{
+    const XMLEffectDefinition::ParameterComponentDef* found = nullptr;
+    for (const auto& component : def.components) {
+        if (component.name == name) found = &component;
+    }
+    return found;
+}
+
+// One axis of a vector parameter; an absent component keeps default 0 and
+// range 0 to 1.
 struct Axis {
     double defaultValue = 0.0;
     double minValue = 0.0;
@@ -24,25 +34,18 @@ struct Axis {
 Axis axisNamed(const ParameterDef& def, const char* name)
 {
     Axis axis;
-    for (const auto& component : def.components) {
-        if (component.name == name) {
-            axis.defaultValue = component.defaultValue;
-            axis.minValue = component.minValue;
-            axis.maxValue = component.maxValue;
-        }
+    if (const auto* component = componentNamed(def, name)) {
+        axis.defaultValue = component->defaultValue;
+        axis.minValue = component->minValue;
+        axis.maxValue = component->maxValue;
     }
     return axis;
 }
 
 double componentDefault(const ParameterDef& def, const char* name, double fallback)
 {
-    double value = fallback;
-    for (const auto& component : def.components) {
-        if (component.name == name) {
-            value = component.defaultValue;
-        }
-    }
-    return value;
+    const auto* component = componentNamed(def, name);
+    return component ? component->defaultValue : fallback;
 }
 
 void setAllLabels(OFX::ParamDescriptor& parameter, const std::string& label)
