@@ -4,6 +4,7 @@
 #include "definition/XMLEffectDefinition.h"
 #include "framework/EffectDefinitionRegistry.h"
 #include "framework/Logger.h"
+#include "LogLines.h"
 #include "ofx/api/ofx_api.h"
 
 #include <gtest/gtest.h>
@@ -19,29 +20,11 @@ extern "C" OfxPlugin* OfxGetPlugin(int nth);
 
 namespace {
 
+using vitrel_test::containsInOrder;
+using vitrel_test::readLines;
+
 const std::string kLogPath = "/tmp/vitrel_fixture_entry_plugin_log.txt";
 const std::string kOldPath = "/tmp/vitrel_fixture_entry_plugin_log.old";
-
-std::vector<std::string> readLines(const std::string& path)
-{
-    std::ifstream in(path);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
-
-// True when `expected` appear in `lines` in this order, each as a line prefix.
-::testing::AssertionResult containsInOrder(const std::vector<std::string>& lines,
-                                           const std::vector<std::string>& expected)
-{
-    auto at = lines.begin();
-    for (const std::string& prefix : expected) {
-        at = std::find_if(at, lines.end(), [&](const std::string& line) { return line.rfind(prefix, 0) == 0; });
-        if (at == lines.end()) return ::testing::AssertionFailure() << "missing, or out of order: " << prefix;
-        ++at;
-    }
-    return ::testing::AssertionSuccess();
-}
 
 TEST(PluginEntryTest, FirstCallLogsTheStartUpAndOffersOnePlugin)
 {
