@@ -69,8 +69,10 @@ void GenericEffect::fetchClips()
             log().logMessage(LogLevel::ERROR, "Failed to fetch output clip: %s", e.what());
         }
         log().logMessage(LogLevel::DEBUG, "GenericEffect constructor completed: %d clips fetched", fetched);
-    } catch (const std::exception& e) {
-        log().logMessage(LogLevel::ERROR, "GenericEffect constructor error: %s", e.what());
+    } catch (...) {
+        // Whatever else a host's clip calls throw ends the fetching; the
+        // instance is still created with the clips it has.
+        log().logMessage(LogLevel::ERROR, "GenericEffect constructor error: %s", "unknown exception");
     }
 }
 
