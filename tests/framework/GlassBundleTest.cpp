@@ -181,14 +181,25 @@ TEST(GlassBundleTest, InstanceMovesTheLogToTheEffectNameAndLogsItsLifecycle)
         plugin.destroyInstance(instance);
     }
 
-    const std::vector<std::string> entry = readLines(kEntryLog);
-    EXPECT_TRUE(containsInOrder(entry, {
+    std::vector<std::string> gpuLines = {"[DEBUG] About to set GPU support flags"};
+    if (gpu::cudaBackendBuilt()) {
+        gpuLines.insert(gpuLines.end(), {"[DEBUG] Windows/Linux detected - setting CUDA flags",
+                                         "[DEBUG] CUDA support enabled with stream support",
+                                         "[DEBUG] GPU support setup complete",
+                                         "[DEBUG] Initializing CUDA context (warm-up)...",
+                                         "[DEBUG] CUDA context warm-up complete in "});
+    } else {
+        gpuLines.insert(gpuLines.end(), {"[DEBUG] CUDA backend not built in - CUDA rendering not advertised",
+                                         "[DEBUG] GPU support setup complete"});
+    }
+    std::vector<std::string> expected = {
         "[DEBUG] GenericEffectFactory::constructor finishing",
         "[ERROR] 🔵 GenericEffectFactory::describe called for 'Vitrel v4'",
         "[DEBUG]   Plugin identifier: com.quorvel.vitrel_v4",
         "[DEBUG]   Effect name from XML: Vitrel v4",
-        "[DEBUG] About to set GPU support flags",
-        "[DEBUG] GPU support setup complete",
+    };
+    expected.insert(expected.end(), gpuLines.begin(), gpuLines.end());
+    expected.insert(expected.end(), {
         "[INFO] GenericEffectFactory::describe for 'Vitrel v4': hasXmlOverlays=0, hasCenterParam=0, "
         "supportsOverlays=1",
         "[INFO] GenericEffectFactory::describe completed successfully",
@@ -204,7 +215,9 @@ TEST(GlassBundleTest, InstanceMovesTheLogToTheEffectNameAndLogsItsLifecycle)
         "[DEBUG] GenericEffect constructor: " + kDefinitionPath,
         "[INFO] Loaded XML from embedded binary (release build)",
         "[INFO] === Switching to new effect: Vitrel v4 ===",
-    }));
+    });
+    const std::vector<std::string> entry = readLines(kEntryLog);
+    EXPECT_TRUE(containsInOrder(entry, expected));
     EXPECT_EQ(entry.back(), "[INFO] === Switching to new effect: Vitrel v4 ===");
 
     EXPECT_TRUE(containsInOrder(readLines(kEffectLog), {
