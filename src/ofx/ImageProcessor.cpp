@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "ofx/Exceptions.h"
 #include "ofx/MultiThread.h"
 
 namespace OFX {
@@ -11,9 +12,21 @@ ImageProcessor::ImageProcessor(ImageEffect& effect) : _effect(effect) {}
 
 ImageProcessor::~ImageProcessor() = default;
 
-void ImageProcessor::processImagesOpenCL() {}
-void ImageProcessor::processImagesCUDA() {}
-void ImageProcessor::processImagesMetal() {}
+// With a GPU render enabled the images live in that API's memory, where the
+// CPU code cannot reach them: a processor without that variant must fail
+// the render (the host may then retry on the CPU), not report an untouched
+// output as rendered.
+void ImageProcessor::processImagesOpenCL() {
+    throw Exception::Suite(kOfxStatGPURenderFailed, "this processor has no OpenCL implementation");
+}
+
+void ImageProcessor::processImagesCUDA() {
+    throw Exception::Suite(kOfxStatGPURenderFailed, "this processor has no CUDA implementation");
+}
+
+void ImageProcessor::processImagesMetal() {
+    throw Exception::Suite(kOfxStatGPURenderFailed, "this processor has no Metal implementation");
+}
 
 void ImageProcessor::setGPURenderArgs(const RenderArguments& args) {
     _isEnabledOpenCLRender = args.isEnabledOpenCLRender;

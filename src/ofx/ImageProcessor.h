@@ -4,7 +4,8 @@
 // variant the render arguments enable (OpenCL, then CUDA, then Metal);
 // with none enabled it splits the render window into horizontal bands,
 // one per host CPU thread (serially without the multithread suite), and
-// calls multiThreadProcessImages for each non-empty band.
+// calls multiThreadProcessImages for each non-empty band. A GPU variant that
+// is enabled but not overridden fails with kOfxStatGPURenderFailed.
 
 #include "ofx/ActionArguments.h"
 #include "ofx/Image.h"
