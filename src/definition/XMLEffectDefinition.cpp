@@ -24,7 +24,9 @@ XMLEffectDefinition::XMLEffectDefinition(const std::string& path) : document_(st
         if (!result) throw std::runtime_error(std::string("Failed to load XML file: ") + result.description());
         pugi::xml_node effect = document_->document.child("effect");
         if (!effect) throw std::runtime_error("XML file does not contain an effect element");
-        parseSectionsFromFile(effect);
+        parseSectionsBeforePipeline(effect);
+        parseFilePipeline(effect);
+        parseSectionsAfterPipeline(effect);
     } catch (const std::exception& e) {
         log.logMessage(LogLevel::ERROR, "XMLEffectDefinition constructor failed: %s", e.what());
         throw;
@@ -57,20 +59,12 @@ bool XMLEffectDefinition::parseFromEmbeddedXML(const char* xmlText)
             return false;
         }
 
-        // Sections are read in dependency order, whatever their order in the
-        // document: the interface groups and identity conditions refer to
-        // parameters.
-        parseEffectAttributes(effect);
-        if (pugi::xml_node inputs = effect.child("inputs")) parseInputs(inputs);
-        if (pugi::xml_node resources = effect.child("resources")) parseResources(resources);
-        if (pugi::xml_node parameters = effect.child("parameters")) parseParameters(parameters);
-        if (pugi::xml_node ui = effect.child("ui")) parseUI(ui);
+        parseSectionsBeforePipeline(effect);
         pugi::xml_node pipeline = effect.child("pipeline");
         if (!pipeline) throw std::runtime_error("Effect must have a <pipeline> section with <process> children");
         parseProcessPipeline(pipeline);
         log.logMessage(LogLevel::INFO, "Parsed %zu processes from <pipeline> section", pipelines_.size());
-        if (pugi::xml_node conditions = effect.child("identity_conditions")) parseIdentityConditions(conditions);
-        if (pugi::xml_node overlays = effect.child("overlays")) parseOverlays(overlays);
+        parseSectionsAfterPipeline(effect);
     } catch (const std::exception& e) {
         log.logMessage(LogLevel::ERROR, "Failed to parse embedded XML: %s", e.what());
         return false;
@@ -80,31 +74,19 @@ bool XMLEffectDefinition::parseFromEmbeddedXML(const char* xmlText)
     return true;
 }
 
-void XMLEffectDefinition::parseSectionsFromFile(const pugi::xml_node& effect)
+// Sections are read in dependency order, whatever their order in the
+// document: the interface groups and identity conditions refer to parameters.
+void XMLEffectDefinition::parseSectionsBeforePipeline(const pugi::xml_node& effect)
 {
     parseEffectAttributes(effect);
     if (pugi::xml_node inputs = effect.child("inputs")) parseInputs(inputs);
     if (pugi::xml_node resources = effect.child("resources")) parseResources(resources);
     if (pugi::xml_node parameters = effect.child("parameters")) parseParameters(parameters);
     if (pugi::xml_node ui = effect.child("ui")) parseUI(ui);
+}
 
-    // Files may carry one of the pipeline forms that preceded `pipeline` with
-    // `process` children; only the first form present is read.
-    if (pugi::xml_node pipelines = effect.child("pipelines")) {
-        parseProcessPipeline(pipelines);
-        Logger::getInstance().logMessage(LogLevel::INFO, "Parsed %zu pipelines (new multipipeline architecture)",
-                                         pipelines_.size());
-    } else if (pugi::xml_node pipeline = effect.child("pipeline")) {
-        // A `pipeline` of `process` children is the current form, as in the
-        // embedded documents; reading it as steps would lose every process.
-        if (!pipeline.child("step") && pipeline.child("process"))
-            parseProcessPipeline(pipeline);
-        else
-            parseStepPipeline(pipeline);
-    } else if (pugi::xml_node kernels = effect.child("kernels")) {
-        parseKernelList(kernels);
-    }
-
+void XMLEffectDefinition::parseSectionsAfterPipeline(const pugi::xml_node& effect)
+{
     if (pugi::xml_node conditions = effect.child("identity_conditions")) parseIdentityConditions(conditions);
     if (pugi::xml_node overlays = effect.child("overlays")) parseOverlays(overlays);
 }

@@ -210,6 +210,8 @@ public:
 private:
     struct Impl;
 
+    void parseSectionsBeforePipeline(const pugi::xml_node& effect);
+    void parseSectionsAfterPipeline(const pugi::xml_node& effect);
     void parseEffectAttributes(const pugi::xml_node& effect);
     void parseInputs(const pugi::xml_node& inputs);
     void parseResources(const pugi::xml_node& resources);
@@ -218,11 +220,11 @@ private:
     void parseUI(const pugi::xml_node& ui);
     UIParameterDef parseParameterReference(const pugi::xml_node& reference) const;
     void parseProcessPipeline(const pugi::xml_node& pipeline);
+    void parseFilePipeline(const pugi::xml_node& effect);
     void parseStepPipeline(const pugi::xml_node& pipeline);
     void parseKernelList(const pugi::xml_node& kernels);
     void parseIdentityConditions(const pugi::xml_node& conditions);
     void parseOverlays(const pugi::xml_node& overlays);
-    void parseSectionsFromFile(const pugi::xml_node& effect);
 
     std::unique_ptr<Impl> document_;
     std::string name_;

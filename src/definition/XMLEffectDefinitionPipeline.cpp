@@ -50,6 +50,26 @@ void XMLEffectDefinition::parseProcessPipeline(const pugi::xml_node& pipeline)
     }
 }
 
+void XMLEffectDefinition::parseFilePipeline(const pugi::xml_node& effect)
+{
+    // Files may carry one of the pipeline forms that preceded `pipeline` with
+    // `process` children; only the first form present is read.
+    if (pugi::xml_node pipelines = effect.child("pipelines")) {
+        parseProcessPipeline(pipelines);
+        Logger::getInstance().logMessage(LogLevel::INFO, "Parsed %zu pipelines (new multipipeline architecture)",
+                                         pipelines_.size());
+    } else if (pugi::xml_node pipeline = effect.child("pipeline")) {
+        // A `pipeline` of `process` children is the current form, as in the
+        // embedded documents; reading it as steps would lose every process.
+        if (!pipeline.child("step") && pipeline.child("process"))
+            parseProcessPipeline(pipeline);
+        else
+            parseStepPipeline(pipeline);
+    } else if (pugi::xml_node kernels = effect.child("kernels")) {
+        parseKernelList(kernels);
+    }
+}
+
 void XMLEffectDefinition::parseStepPipeline(const pugi::xml_node& pipeline)
 {
     legacyPipeline_ = true;
