@@ -92,7 +92,8 @@ TEST(DocumentCore, InputsInferModeAndOptional)
         SCOPED_TRACE(c.source);
         LogCapture log;
         Definition definition;
-        ASSERT_TRUE(definition.parseFromEmbeddedXML(documentWith(std::string("<inputs>") + c.source + "</inputs>").c_str()));
+        const std::string document = documentWith(std::string("<inputs>") + c.source + "</inputs>");
+        ASSERT_TRUE(definition.parseFromEmbeddedXML(document.c_str()));
         ASSERT_EQ(definition.getInputs().size(), 1u);
         const Definition::InputDef& input = definition.getInputs()[0];
         EXPECT_EQ(input.noInputMode, c.mode);

@@ -154,7 +154,8 @@ TEST_F(FileDefinition, FailuresAreLoggedAndThrown)
         std::string message;
     } cases[] = {
         {"missing file", folder + "/absent.xml", "Failed to load XML file: File was not found"},
-        {"syntax error", write("<effect name=\"E\" category=\"C\">"), "Failed to load XML file: Start-end tags mismatch"},
+        {"syntax error", write("<effect name=\"E\" category=\"C\">"),
+         "Failed to load XML file: Start-end tags mismatch"},
         {"no effect", write("<effects/>"), "XML file does not contain an effect element"},
         {"effect without category", write("<effect name=\"E\"/>"), "Effect must have a category attribute"},
         {"step without name", write(effect("<pipeline><step executions=\"2\"/></pipeline>")),
