@@ -325,13 +325,12 @@ OfxRectI windowFor(const RenderRequest& request, Clip* output, double time)
     return OfxRectI{0, 0, 0, 0};
 }
 
-void addGpuArguments(PropertySet& args, const RenderRequest& request, const PropertySet& hostDescription)
+void addGpuArguments(PropertySet& args, const RenderRequest& request, const HostConfig& config)
 {
     if (!request.sendGpuArguments) {
         return;
     }
-    args.addString(kOfxImageEffectPropCudaRenderSupported, 1,
-                   {hostDescription.getString(kOfxImageEffectPropCudaRenderSupported)});
+    args.addString(kOfxImageEffectPropCudaRenderSupported, 1, {config.cudaRenderSupported});
     args.addInt(kOfxImageEffectPropCudaEnabled, 1, {request.cudaEnabled ? 1 : 0});
     if (request.cudaEnabled && request.cudaStream != nullptr) {
         args.addPointer(kOfxImageEffectPropCudaStream, 1, {request.cudaStream});
@@ -423,7 +422,7 @@ RenderResult EffectInstance::render(const RenderRequest& request)
     sequenceArgs.addDouble(kOfxImageEffectPropRenderScale, 2, {request.renderScale.x, request.renderScale.y});
     sequenceArgs.addInt(kOfxImageEffectPropSequentialRenderStatus, 1, {request.sequentialRender ? 1 : 0});
     sequenceArgs.addInt(kOfxImageEffectPropInteractiveRenderStatus, 1, {request.interactive ? 1 : 0});
-    addGpuArguments(sequenceArgs, request, host().description());
+    addGpuArguments(sequenceArgs, request, host().config());
     const OfxStatus begin = sendAction(kOfxImageEffectActionBeginSequenceRender, &sequenceArgs);
     if (failed(begin)) {
         result.status = begin;
@@ -438,7 +437,7 @@ RenderResult EffectInstance::render(const RenderRequest& request)
     renderArgs.addInt(kOfxImageEffectPropSequentialRenderStatus, 1, {request.sequentialRender ? 1 : 0});
     renderArgs.addInt(kOfxImageEffectPropInteractiveRenderStatus, 1, {request.interactive ? 1 : 0});
     renderArgs.addInt(kOfxImageEffectPropRenderQualityDraft, 1, {request.draft ? 1 : 0});
-    addGpuArguments(renderArgs, request, host().description());
+    addGpuArguments(renderArgs, request, host().config());
     result.status = sendAction(kOfxImageEffectActionRender, &renderArgs);
     if (result.status == kOfxStatReplyDefault) {
         host().recordViolation("Render answered kOfxStatReplyDefault; it must be trapped");

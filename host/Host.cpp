@@ -136,6 +136,12 @@ OfxStatus Host::callAction(OfxPluginEntryPoint* entry, const char* action, const
                            OfxPropertySetHandle inArgs, OfxPropertySetHandle outArgs, Effect* effect,
                            const std::string& target)
 {
+    // Action arguments answer the names this host predates with kOfxStatErrUnknown too.
+    for (OfxPropertySetHandle args : {inArgs, outArgs}) {
+        if (PropertySet* set = PropertySet::fromHandle(args)) {
+            set->hideNames(config_.unknownProperties);
+        }
+    }
     OfxStatus status;
     {
         ActionContext context;

@@ -175,18 +175,24 @@ void PropertySet::clearSetByPlugin()
     }
 }
 
-Property* PropertySet::lookup(const char* name, OfxStatus* status)
+Property* PropertySet::lookup(const char* name, OfxStatus* status, bool fromPlugin)
 {
-    return const_cast<Property*>(static_cast<const PropertySet*>(this)->lookup(name, status));
+    return const_cast<Property*>(static_cast<const PropertySet*>(this)->lookup(name, status, fromPlugin));
 }
 
-const Property* PropertySet::lookup(const char* name, OfxStatus* status) const
+const Property* PropertySet::lookup(const char* name, OfxStatus* status, bool fromPlugin) const
 {
     if (name == nullptr) {
         *status = kOfxStatErrUnknown;
         return nullptr;
     }
-    const Property* p = find(name);
+    // Hidden names are hidden from the plug-in only; the host keeps using them.
+    const Property* p = nullptr;
+    if (fromPlugin) {
+        p = find(name);
+    } else if (auto it = properties_.find(name); it != properties_.end()) {
+        p = &it->second;
+    }
     *status = p ? kOfxStatOK : kOfxStatErrUnknown;
     return p;
 }
@@ -208,7 +214,7 @@ void PropertySet::propagate(const std::string& leader)
 OfxStatus PropertySet::set(const char* name, PropertyType type, int index, const void* value, bool fromPlugin)
 {
     OfxStatus status;
-    Property* p = lookup(name, &status);
+    Property* p = lookup(name, &status, fromPlugin);
     if (p == nullptr) {
         return status;
     }
@@ -232,7 +238,7 @@ OfxStatus PropertySet::set(const char* name, PropertyType type, int index, const
 OfxStatus PropertySet::setN(const char* name, PropertyType type, int count, const void* values, bool fromPlugin)
 {
     OfxStatus status;
-    Property* p = lookup(name, &status);
+    Property* p = lookup(name, &status, fromPlugin);
     if (p == nullptr) {
         return status;
     }
@@ -261,7 +267,7 @@ OfxStatus PropertySet::setN(const char* name, PropertyType type, int count, cons
 OfxStatus PropertySet::get(const char* name, PropertyType type, int index, void* value) const
 {
     OfxStatus status;
-    const Property* p = lookup(name, &status);
+    const Property* p = lookup(name, &status, true);
     if (p == nullptr) {
         return status;
     }
@@ -281,7 +287,7 @@ OfxStatus PropertySet::get(const char* name, PropertyType type, int index, void*
 OfxStatus PropertySet::getN(const char* name, PropertyType type, int count, void* values) const
 {
     OfxStatus status;
-    const Property* p = lookup(name, &status);
+    const Property* p = lookup(name, &status, true);
     if (p == nullptr) {
         return status;
     }
@@ -304,7 +310,7 @@ OfxStatus PropertySet::getN(const char* name, PropertyType type, int count, void
 OfxStatus PropertySet::reset(const char* name)
 {
     OfxStatus status;
-    Property* p = lookup(name, &status);
+    Property* p = lookup(name, &status, true);
     if (p == nullptr) {
         return status;
     }
@@ -322,7 +328,7 @@ OfxStatus PropertySet::reset(const char* name)
 OfxStatus PropertySet::dimension(const char* name, int* count) const
 {
     OfxStatus status;
-    const Property* p = lookup(name, &status);
+    const Property* p = lookup(name, &status, true);
     if (p == nullptr) {
         return status;
     }
@@ -337,7 +343,8 @@ namespace {
 
 const Property& require(const PropertySet& set, const std::string& name, PropertyType type)
 {
-    const Property* p = set.find(name);
+    auto it = set.properties().find(name);
+    const Property* p = it == set.properties().end() ? nullptr : &it->second;
     if (p == nullptr || p->type != type) {
         throw std::logic_error("host property set '" + set.kind() + "' has no " + propertyTypeName(type) +
                                " property " + name);

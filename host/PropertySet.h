@@ -56,13 +56,16 @@ public:
     // Names the set answers with kOfxStatErrUnknown, imitating a host that predates them.
     void hideNames(const std::vector<std::string>& names);
 
+    // Lookups as the plug-in sees the set: hidden names are absent.
     bool has(const std::string& name) const;
     const Property* find(const std::string& name) const;
     const std::map<std::string, Property>& properties() const { return properties_; }
     std::vector<std::string> namesSetByPlugin() const;
     void clearSetByPlugin();
 
-    // Host-side convenience access; these do not mark the property as set by the plug-in.
+    // Host-side convenience access, hidden names included; these do not mark
+    // the property as set by the plug-in, and throw std::logic_error on a
+    // name or type the set does not declare.
     int getInt(const std::string& name, int index = 0) const;
     double getDouble(const std::string& name, int index = 0) const;
     std::string getString(const std::string& name, int index = 0) const;
@@ -90,8 +93,8 @@ public:
     static PropertySet* fromHandle(OfxPropertySetHandle handle) { return HandleTag::fromHandle<PropertySet>(handle); }
 
 private:
-    Property* lookup(const char* name, OfxStatus* status);
-    const Property* lookup(const char* name, OfxStatus* status) const;
+    Property* lookup(const char* name, OfxStatus* status, bool fromPlugin);
+    const Property* lookup(const char* name, OfxStatus* status, bool fromPlugin) const;
     void add(const std::string& name, Property property);
     void propagate(const std::string& leader);
 
