@@ -155,7 +155,8 @@ public:
     // An empty definition, to be filled by parseFromEmbeddedXML.
     XMLEffectDefinition();
     // Loads and parses a document file, also accepting the older pipeline
-    // forms (a `pipelines` element, `step` lists, a flat `kernels` list).
+    // forms (a `pipelines` element, `step` lists, a flat `kernels` list); a
+    // `pipeline` of `process` children without steps reads as processes.
     // Throws std::runtime_error with the reason on failure.
     explicit XMLEffectDefinition(const std::string& path);
     ~XMLEffectDefinition();
@@ -166,7 +167,8 @@ public:
 
     // Parses a document held in memory. Never throws: a failure is logged as
     // one ERROR line and gives false, and the definition is then to be
-    // discarded. Meant for a freshly constructed definition: lists are
+    // discarded. Numbers are read with '.' as the decimal point whatever the
+    // process locale. Meant for a freshly constructed definition: lists are
     // appended to, not cleared.
     bool parseFromEmbeddedXML(const char* xmlText);
 
