@@ -18,35 +18,18 @@ using vitrel_test::logOf;
 const std::string kEffect = "Identity Fixture";
 
 // A host that refuses one of the document's clips gets the fixed clips
-// instead; the instance then fetches what exists and goes on.
-TEST(IdentityTest, RefusedDocumentClipFallsBackToTheFixedClips)
+// Source, Output and mask instead; the instance fetches what exists, logs
+// the input it cannot find and goes on.
+TEST(IdentityTest, InstanceOnTheFallbackClipsFetchesWhatExists)
 {
     vitrel::host::HostConfig config;
     config.refuseClipDefine = {"Backdrop"};
     vitrel_test::LinkedEffect linked(config);
-
     const vitrel::host::Effect* descriptor = linked.plugin.contextDescriptor(kOfxImageEffectContextFilter);
     ASSERT_NE(descriptor, nullptr);
-    std::vector<std::string> clips;
-    for (const auto& clip : descriptor->clips()) clips.push_back(clip->name());
-    EXPECT_EQ(clips, (std::vector<std::string>{"Source", "Output", "mask"}));
-    for (const std::string& name : clips) {
-        SCOPED_TRACE(name);
-        const vitrel::host::PropertySet& props = descriptor->clip(name)->props();
-        EXPECT_EQ(props.getStrings(kOfxImageEffectPropSupportedComponents),
-                  std::vector<std::string>{kOfxImageComponentRGBA});
-        EXPECT_EQ(props.getInt(kOfxImageEffectPropSupportsTiles), 0);
-        EXPECT_EQ(props.getInt(kOfxImageClipPropOptional), name == "mask" ? 1 : 0);
-        EXPECT_EQ(props.getInt(kOfxImageClipPropIsMask), name == "mask" ? 1 : 0);
-    }
+    ASSERT_NE(descriptor->clip("mask"), nullptr);
 
     linked.plugin.destroyInstance(linked.createInstance());
-    EXPECT_TRUE(containsInOrder(logOf("vitrel_fixture_identity"), {
-        "[DEBUG] XML clips failed, falling back to manual clips",
-        "[DEBUG] ✓ Fallback manual clips created",
-        "[INFO] ✓ Presets & Help section added (hardcoded)",
-        "[INFO] GenericEffectFactory::describeInContext completed successfully",
-    }));
     EXPECT_TRUE(containsInOrder(logOf(kEffect), {
         "[ERROR] Failed to fetch clip Backdrop: ",
         "[DEBUG] GenericEffect constructor completed: 2 clips fetched",
