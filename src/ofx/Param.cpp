@@ -149,6 +149,11 @@ int ChoiceParam::getNOptions() const { return getPropertySet().getDimension(kOfx
 std::string ChoiceParam::getOption(int index) const { return getPropertySet().getString(kOfxParamPropChoiceOption, index); }
 
 void ChoiceParam::resetOptions() {
+    std::vector<std::string> options;
+    for (int i = 0; i < getNOptions(); ++i) options.push_back(getOption(i));
+    const std::string hint = getHint();
+    const std::string kept = Private::hintWithoutOptionLines(hint, options);
+    if (kept != hint) setHint(kept);
     getPropertySet().reset(kOfxParamPropChoiceOption);
     labelLines_ = 0;
 }

@@ -89,6 +89,7 @@ public:
     void setValue(int value);
     int getNOptions() const;
     std::string getOption(int index) const;
+    // As ChoiceParamDescriptor::resetOptions.
     void resetOptions();
     // As ChoiceParamDescriptor::appendOption.
     void appendOption(const std::string& option, const std::string& label = std::string());

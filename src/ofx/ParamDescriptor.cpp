@@ -127,7 +127,13 @@ int ChoiceParamDescriptor::getNOptions() const {
 }
 
 void ChoiceParamDescriptor::resetOptions() {
-    if (isDefined()) getPropertySet().reset(kOfxParamPropChoiceOption);
+    if (!isDefined()) return;
+    std::vector<std::string> options;
+    for (int i = 0; i < getNOptions(); ++i) options.push_back(getPropertySet().getString(kOfxParamPropChoiceOption, i));
+    const std::string hint = getHint();
+    const std::string kept = Private::hintWithoutOptionLines(hint, options);
+    if (kept != hint) setHint(kept);
+    getPropertySet().reset(kOfxParamPropChoiceOption);
     labelLines_ = 0;
 }
 
@@ -286,6 +292,24 @@ namespace Private {
 std::string hintWithOptionLine(const std::string& hint, const std::string& option, const std::string& label,
                                bool firstLine) {
     return hint + (firstLine ? "\n\n" : "\n") + option + ": " + label;
+}
+
+std::string hintWithoutOptionLines(const std::string& hint, const std::vector<std::string>& options) {
+    std::string text = hint;
+    bool removed = false;
+    for (size_t newline = text.rfind('\n'); newline != std::string::npos; newline = text.rfind('\n')) {
+        bool optionLine = false;
+        for (const std::string& option : options) {
+            optionLine = optionLine || text.compare(newline + 1, option.size() + 2, option + ": ") == 0;
+        }
+        if (!optionLine) break;
+        text.erase(newline);
+        removed = true;
+    }
+    // The option lines are set off by an empty line; without one they are the plug-in's own text.
+    if (!removed || text.empty() || text.back() != '\n') return hint;
+    text.pop_back();
+    return text;
 }
 
 }  // namespace Private

@@ -8,6 +8,7 @@
 
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "ofx/OfxApi.h"
 #include "ofx/PropertySet.h"
@@ -95,6 +96,8 @@ public:
     void appendOption(const std::string& option, const std::string& label = std::string());
     void setDefault(int index);
     int getNOptions() const;
+    // Removes every option and the hint's option lines, so that options
+    // appended afterwards do not repeat them.
     void resetOptions();
 
 private:
@@ -189,6 +192,8 @@ namespace Private {
 // off from the hint's text by an empty line.
 std::string hintWithOptionLine(const std::string& hint, const std::string& option, const std::string& label,
                                bool firstLine);
+// The hint without the trailing block of option lines for `options`.
+std::string hintWithoutOptionLines(const std::string& hint, const std::vector<std::string>& options);
 }  // namespace Private
 
 }  // namespace OFX
