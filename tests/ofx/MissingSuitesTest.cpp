@@ -56,6 +56,8 @@ TEST(MissingSuitesTest, PluginWorksWithoutEachOptionalFeature) {
 
         EXPECT_EQ(instance.pressButton("bump"), kOfxStatOK);
         EXPECT_EQ(instance.value("count"), host::ParamValue::of({4.0}));
+        EXPECT_EQ(instance.pressButton("refresh"), kOfxStatOK);
+        EXPECT_EQ(instance.value("mode"), host::ParamValue::of({2.0}));
         if (host::Overlay* overlay = instance.overlay()) {
             const OfxStatus drawn = overlay->draw();
             EXPECT_TRUE(drawn == kOfxStatOK || drawn == kOfxStatReplyDefault) << drawn;
@@ -68,8 +70,8 @@ TEST(MissingSuitesTest, WithoutParametricSuiteTheCurveIsLeftOut) {
     host::Effect* context = session.plugin().contextDescriptor("OfxImageEffectContextFilter");
     EXPECT_EQ(context->param("curve"), nullptr);
     const std::vector<std::string> children = context->param("Main")->props().getStrings("OfxParamPropPageChild");
-    EXPECT_EQ(children.size(), 11u);
-    EXPECT_EQ(children.back(), "bump");
+    EXPECT_EQ(children.size(), 12u);
+    EXPECT_EQ(children.back(), "refresh");
 }
 
 }  // namespace

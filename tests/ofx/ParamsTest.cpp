@@ -91,6 +91,29 @@ TEST(ParamsTest, ChoiceOptionLabelsBecomeHintLines) {
     EXPECT_EQ(mode->props().getStrings("OfxParamPropChoiceOption"), (std::vector<std::string>{"Clamp", "Mirror"}));
 }
 
+TEST(ParamsTest, RebuildingChoiceOptionsReplacesTheirHintLines) {
+    SampleSession session;
+    host::EffectInstance& instance = session.instance();
+    instance.clip("Source")->setImage(patternImage({-2, 0, 4, 4}));
+    for (int press = 0; press < 2; ++press) {
+        SCOPED_TRACE(press);
+        ASSERT_EQ(instance.pressButton("refresh"), kOfxStatOK);
+        const host::PropertySet& mode = instance.param("mode")->props();
+        EXPECT_EQ(mode.getStrings("OfxParamPropChoiceOption"), (std::vector<std::string>{"Clamp", "Mirror", "Wrap"}));
+        EXPECT_EQ(mode.getString("OfxParamPropHint"),
+                  "How to treat the source\n\nClamp: Clamp\nMirror: Mirror\nWrap: Wrap around");
+    }
+    EXPECT_EQ(instance.value("mode"), numbers({2}));
+    // The source's region of definition and the curve's value at 0.5, through the image effect and parametric suites.
+    EXPECT_EQ(instance.value("title"), text("source 6x4"));
+    EXPECT_EQ(instance.value("amount"), numbers({0.25}));
+    const std::vector<host::HostMessage> messages = session.host().messages();
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[0].type, "OfxMessageMessage");
+    EXPECT_EQ(messages[0].id, "sample.refresh");
+    EXPECT_EQ(messages[0].text, "Options refreshed");
+}
+
 TEST(ParamsTest, DescribingTwiceListsContextsAndDepthsOnce) {
     SampleSession session;
     host::Plugin& plugin = session.plugin();

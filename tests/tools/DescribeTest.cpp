@@ -52,7 +52,7 @@ const char kContextContent[] = R"({
   "parameters": [
     {"name": "Main", "type": "OfxParamTypePage", "properties": {
       "OfxParamPropPageChild": ["amount", "count", "enabled", "mode", "title", "file", "tint", "tintAlpha",
-                                "center", "offset", "bump", "curve"]}},
+                                "center", "offset", "bump", "refresh", "curve"]}},
     {"name": "settings", "type": "OfxParamTypeGroup", "properties": {
       "OfxPropLabel": ["Settings"], "OfxPropShortLabel": ["Settings"], "OfxPropLongLabel": ["Settings"],
       "OfxParamPropGroupOpen": [0]}},
@@ -94,6 +94,9 @@ const char kContextContent[] = R"({
       "OfxParamPropDisplayMin": [-5.0, -5.0, -5.0], "OfxParamPropDisplayMax": [5.0, 5.0, 5.0]}},
     {"name": "bump", "type": "OfxParamTypePushButton", "properties": {
       "OfxPropLabel": ["Bump"], "OfxParamPropHint": ["Rewrites every parameter from its value"]}},
+    {"name": "refresh", "type": "OfxParamTypePushButton", "properties": {
+      "OfxPropLabel": ["Refresh"],
+      "OfxParamPropHint": ["Rebuilds the mode options and reports the source's size"]}},
     {"name": "curve", "type": "OfxParamTypeParametric", "properties": {
       "OfxPropLabel": ["Curve"], "OfxParamPropParametricDimension": [1],
       "OfxParamPropParametricRange": [0.0, 1.0], "OfxParamPropParent": ["settings"]},

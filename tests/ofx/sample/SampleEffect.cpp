@@ -50,7 +50,9 @@ bool SampleEffect::isIdentity(const OFX::IsIdentityArguments& args, OFX::Clip*& 
 
 void SampleEffect::changedParam(const OFX::InstanceChangedArgs& args, const std::string& paramName) {
     maybeThrow("changedParam");
-    if (paramName == "bump" && args.reason != OFX::eChangePluginEdit) bump(args.time);
+    if (args.reason == OFX::eChangePluginEdit) return;
+    if (paramName == "bump") bump(args.time);
+    if (paramName == "refresh") refresh(args.time);
 }
 
 // Each kind is read at the change's time and written back transformed in
@@ -92,6 +94,22 @@ void SampleEffect::bump(double time) {
         }
     }
     endEditBlock();
+}
+
+void SampleEffect::refresh(double time) {
+    OFX::ChoiceParam* mode = fetchChoiceParam("mode");
+    mode->resetOptions();
+    mode->appendOption("Clamp", "Clamp");
+    mode->appendOption("Mirror", "Mirror");
+    mode->appendOption("Wrap", "Wrap around");
+    mode->setValue(2);
+    if (source_->isConnected()) {
+        const OfxRectD rod = source_->getRegionOfDefinition(time);
+        fetchStringParam("title")->setValue("source " + std::to_string(static_cast<int>(rod.x2 - rod.x1)) + "x" +
+                                            std::to_string(static_cast<int>(rod.y2 - rod.y1)));
+    }
+    if (paramExists("curve")) fetchDoubleParam("amount")->setValue(fetchParametricParam("curve")->getValue(0, time, 0.5));
+    sendMessage(OFX::Message::eMessageMessage, "sample.refresh", "Options refreshed");
 }
 
 }  // namespace sample

@@ -3,7 +3,9 @@
 // The sample effect instance: renders through InvertProcessor, passes the
 // source through while "enabled" is off, and on a press of "bump" rewrites
 // every other parameter from its current value (so a test can check that
-// each kind is read and written with its components in order).
+// each kind is read and written with its components in order). A press of
+// "refresh" rebuilds the options of "mode", writes the source's size into
+// "title" and the curve's middle value into "amount", and posts a message.
 
 #include <string>
 
@@ -21,6 +23,7 @@ public:
 
 private:
     void bump(double time);
+    void refresh(double time);
 
     OFX::Clip* source_;
     OFX::Clip* output_;

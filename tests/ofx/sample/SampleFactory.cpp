@@ -119,6 +119,10 @@ void SampleFactory::describeInContext(OFX::ImageEffectDescriptor& desc, OFX::Con
     bump->setLabel("Bump");
     bump->setHint("Rewrites every parameter from its value");
 
+    OFX::PushButtonParamDescriptor* refresh = desc.definePushButtonParam("refresh");
+    refresh->setLabel("Refresh");
+    refresh->setHint("Rebuilds the mode options and reports the source's size");
+
     OFX::ParametricParamDescriptor* curve = desc.defineParametricParam("curve");
     curve->setLabel("Curve");
     curve->setDimension(1);
@@ -129,7 +133,7 @@ void SampleFactory::describeInContext(OFX::ImageEffectDescriptor& desc, OFX::Con
     curve->setParent(*group);
 
     for (const char* child : {"amount", "count", "enabled", "mode", "title", "file", "tint", "tintAlpha", "center",
-                              "offset", "bump", "curve"}) {
+                              "offset", "bump", "refresh", "curve"}) {
         OFX::ParamDescriptor* param = desc.getParamDescriptor(child);
         if (param && param->isDefined()) page->addChild(*param);
     }
