@@ -133,19 +133,15 @@ void JsonWriter::beginArray(bool inlineValues) {
     levels_.push_back(Level{false, inlineValues || inlineHere(), 0});
 }
 
-void JsonWriter::endObject() {
-    const Level level = levels_.back();
-    levels_.pop_back();
-    if (level.count > 0 && !level.inlineValues) newline();
-    out_ << '}';
-    if (levels_.empty()) out_ << '\n';
-}
+void JsonWriter::endObject() { close('}'); }
 
-void JsonWriter::endArray() {
+void JsonWriter::endArray() { close(']'); }
+
+void JsonWriter::close(char bracket) {
     const Level level = levels_.back();
     levels_.pop_back();
     if (level.count > 0 && !level.inlineValues) newline();
-    out_ << ']';
+    out_ << bracket;
     if (levels_.empty()) out_ << '\n';
 }
 

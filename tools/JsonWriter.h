@@ -44,6 +44,7 @@ private:
         int count;
     };
     void beforeValue();
+    void close(char bracket);
     void newline();
     bool inlineHere() const;
 

@@ -50,9 +50,7 @@ const ActionCase kActions[] = {
 TEST(FailureTest, ExceptionsInInstanceActionsBecomeStatuses) {
     SampleSession session;
     host::EffectInstance& instance = session.instance();
-    const OfxRectI bounds = {0, 0, 4, 4};
-    instance.clip("Source")->setImage(patternImage(bounds));
-    instance.clip("Output")->setImage(std::make_shared<host::Image>(bounds));
+    connectImages(instance, {0, 0, 4, 4});
     ASSERT_NE(instance.overlay(), nullptr);
     for (const ActionCase& action : kActions) {
         for (const Thrown& thrown : kKinds) {

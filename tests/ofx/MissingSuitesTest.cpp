@@ -46,13 +46,9 @@ TEST(MissingSuitesTest, PluginWorksWithoutEachOptionalFeature) {
         SampleSession session(s.config);
         host::EffectInstance& instance = session.instance();
 
-        const OfxRectI bounds = {0, 0, 5, 3};
-        const auto source = patternImage(bounds);
-        auto output = std::make_shared<host::Image>(bounds);
-        instance.clip("Source")->setImage(source);
-        instance.clip("Output")->setImage(output);
+        const ConnectedImages images = connectImages(instance, {0, 0, 5, 3});
         ASSERT_EQ(instance.render(host::RenderRequest()).status, kOfxStatOK);
-        EXPECT_EQ(output->pixel(4, 2), inverted(source->pixel(4, 2), 1.0f));
+        EXPECT_EQ(images.output->pixel(4, 2), inverted(images.source->pixel(4, 2), 1.0f));
 
         EXPECT_EQ(instance.pressButton("bump"), kOfxStatOK);
         EXPECT_EQ(instance.value("count"), host::ParamValue::of({4.0}));

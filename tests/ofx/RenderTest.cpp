@@ -96,9 +96,7 @@ TEST(RenderTest, InvertFillsTheRenderWindowForEveryLayoutAndThreading) {
 TEST(RenderTest, IdentityPassesTheSourceThroughWhileDisabled) {
     SampleSession session;
     host::EffectInstance& instance = session.instance();
-    const OfxRectI bounds = {0, 0, 6, 4};
-    instance.clip("Source")->setImage(patternImage(bounds));
-    instance.clip("Output")->setImage(std::make_shared<host::Image>(bounds));
+    connectImages(instance, {0, 0, 6, 4});
 
     host::RenderRequest request;
     request.time = 7.0;
@@ -131,11 +129,7 @@ TEST(RenderTest, ImagesOfAnotherDepthFailTheRenderInsteadOfBeingReadAsFloat) {
 TEST(RenderTest, GpuRenderWithoutAGpuVariantFailsInsteadOfLeavingTheOutputUntouched) {
     SampleSession session;
     host::EffectInstance& instance = session.instance();
-    const OfxRectI bounds = {0, 0, 4, 2};
-    const auto source = patternImage(bounds);
-    auto output = std::make_shared<host::Image>(bounds);
-    instance.clip("Source")->setImage(source);
-    instance.clip("Output")->setImage(output);
+    const ConnectedImages images = connectImages(instance, {0, 0, 4, 2});
 
     host::RenderRequest cuda;
     cuda.cudaEnabled = true;
@@ -144,7 +138,7 @@ TEST(RenderTest, GpuRenderWithoutAGpuVariantFailsInsteadOfLeavingTheOutputUntouc
     host::RenderRequest old;
     old.sendGpuArguments = false;
     ASSERT_EQ(instance.render(old).status, kOfxStatOK);
-    EXPECT_EQ(output->pixel(3, 1), inverted(source->pixel(3, 1), 1.0f));
+    EXPECT_EQ(images.output->pixel(3, 1), inverted(images.source->pixel(3, 1), 1.0f));
 }
 
 TEST(RenderTest, UnconnectedSourceRendersTransparentBlackInverted) {

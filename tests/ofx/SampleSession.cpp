@@ -48,6 +48,13 @@ std::shared_ptr<host::Image> patternImage(const OfxRectI& bounds, const host::Im
     return image;
 }
 
+ConnectedImages connectImages(host::EffectInstance& instance, const OfxRectI& bounds) {
+    ConnectedImages images{patternImage(bounds), std::make_shared<host::Image>(bounds)};
+    instance.clip("Source")->setImage(images.source);
+    instance.clip("Output")->setImage(images.output);
+    return images;
+}
+
 std::array<float, 4> inverted(const std::array<float, 4>& source, float amount) {
     std::array<float, 4> result = source;
     for (int c = 0; c < 3; ++c) result[c] = source[c] + amount * (1.0f - 2.0f * source[c]);

@@ -54,6 +54,14 @@ public:
 // A float RGBA image whose pixels differ by position and channel.
 std::shared_ptr<host::Image> patternImage(const OfxRectI& bounds, const host::ImageLayout& layout = {});
 
+// Connects a pattern image to the instance's Source clip and a black one
+// of the same bounds to its Output clip.
+struct ConnectedImages {
+    std::shared_ptr<host::Image> source;
+    std::shared_ptr<host::Image> output;
+};
+ConnectedImages connectImages(host::EffectInstance& instance, const OfxRectI& bounds);
+
 // What the sample's invert gives for one source pixel at `amount`.
 std::array<float, 4> inverted(const std::array<float, 4>& source, float amount);
 
