@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 
 #include "Commands.h"
-#include "host/HostError.h"
 #include "host/Plugin.h"
 
 namespace vitrel {
