@@ -1,5 +1,5 @@
 // The render command. It checks the request against the plug-in (plug-in,
-// context, input clip and parameter names); rendering frames needs the
+// context, input clip names, parameter names and values); rendering frames needs the
 // render engine, so until that is part of the tool a valid request fails
 // with a message instead of writing anything.
 
@@ -7,6 +7,7 @@
 
 #include "BundleSession.h"
 #include "Commands.h"
+#include "ParamValueText.h"
 #include "host/Effect.h"
 #include "host/Plugin.h"
 #include "ofx/api/ofx_api.h"
@@ -56,6 +57,7 @@ void checkValues(host::Effect& effect, const RenderOptions& options) {
         if (!param->hasValue()) {
             throw ToolError(kExitUsage, "parameter '" + value.first + "' (" + param->type() + ") has no value to set");
         }
+        parseParamValue(*param, value.second);
     }
 }
 

@@ -75,6 +75,14 @@ TEST_F(CommandLineTest, BadRequestsFailWithTheirExitCodeAndMessage) {
         {{kBundle, "--input", "Output=a.exr", "--output", out}, 2, "no input clip 'Output'"},
         {{kBundle, "--demo", "--set", "strength=2", "--output", out}, 2, "no parameter 'strength'"},
         {{kBundle, "--demo", "--set", "bump=1", "--output", out}, 2, "has no value to set"},
+        {{kBundle, "--demo", "--set", "amount=lots", "--output", out}, 2, "expects a number, got 'lots'"},
+        {{kBundle, "--demo", "--set", "amount=nan", "--output", out}, 2, "expects a number"},
+        {{kBundle, "--demo", "--set", "count=2.5", "--output", out}, 2, "expects an integer"},
+        {{kBundle, "--demo", "--set", "enabled=yes", "--output", out}, 2, "expects true, false, on, off, 1 or 0"},
+        {{kBundle, "--demo", "--set", "mode=Wrap", "--output", out}, 2, "one of its options (Clamp, Mirror)"},
+        {{kBundle, "--demo", "--set", "mode=2", "--output", out}, 2, "one of its options"},
+        {{kBundle, "--demo", "--set", "tint=1,0.5", "--output", out}, 2, "expects 3 comma-separated numbers"},
+        {{kBundle, "--demo", "--set", "center=1,,2", "--output", out}, 2, "expects 2 comma-separated numbers"},
     };
     for (const Case& c : cases) {
         std::string line;
@@ -90,7 +98,8 @@ TEST_F(CommandLineTest, BadRequestsFailWithTheirExitCodeAndMessage) {
 TEST_F(CommandLineTest, ValidRenderRequestFailsPlainlyAndWritesNothing) {
     const std::string out = dir_ + "/out.exr";
     const ToolRun run = runTool({kBundle, "--input", "Source=in.exr", "--demo", "--size", "64x32", "--set",
-                                 "amount=0.5", "--set", "title=", "--time", "3", "--context", "general", "--plugin",
+                                 "amount=0.5", "--set", "title=", "--set", "mode=Mirror", "--set", "enabled=off",
+                                 "--set", "count=-2", "--set", "tintAlpha=1,0.5,0,1", "--set", "offset=-1.5,2e1,0", "--time", "3", "--context", "general", "--plugin",
                                  "com.quorvel.vitrel_sample", "--output", out});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.err.find("rendering is not available"), std::string::npos) << run.err;
