@@ -40,6 +40,7 @@ OfxStatus render(host::EffectInstance& instance) { return instance.render(host::
 
 const ActionCase kActions[] = {
     {"render", render},
+    {"process", render},  // inside the processor, on the host's worker threads
     {"isIdentity", render},
     {"changedParam", [](host::EffectInstance& i) { return i.pressButton("bump"); }},
     {"draw", [](host::EffectInstance& i) { return i.overlay()->draw(); }},

@@ -1,5 +1,6 @@
 #include "InvertProcessor.h"
 
+#include "FailureInjection.h"
 #include "ofx/ImageEffect.h"
 
 namespace sample {
@@ -7,6 +8,8 @@ namespace sample {
 InvertProcessor::InvertProcessor(OFX::ImageEffect& effect) : OFX::ImageProcessor(effect) {}
 
 void InvertProcessor::multiThreadProcessImages(OfxRectI window) {
+    // Runs on the host's worker threads: a failure here must still reach the host as a status.
+    maybeThrow("process");
     for (int y = window.y1; y < window.y2; ++y) {
         if (_effect.abort()) return;
         for (int x = window.x1; x < window.x2; ++x) {
