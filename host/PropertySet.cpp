@@ -271,8 +271,9 @@ OfxStatus PropertySet::get(const char* name, PropertyType type, int index, void*
     if (p == nullptr) {
         return status;
     }
+    // Getters know no ErrValue: a host has no property of that name and type.
     if (p->type != type) {
-        return kOfxStatErrValue;
+        return kOfxStatErrUnknown;
     }
     if (index < 0 || index >= p->count()) {
         return kOfxStatErrBadIndex;
@@ -292,7 +293,7 @@ OfxStatus PropertySet::getN(const char* name, PropertyType type, int count, void
         return status;
     }
     if (p->type != type) {
-        return kOfxStatErrValue;
+        return kOfxStatErrUnknown;
     }
     if (count < 0 || count > p->count()) {
         return kOfxStatErrBadIndex;

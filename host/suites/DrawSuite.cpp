@@ -3,6 +3,7 @@
 // on what an overlay drew and on the calls it got wrong.
 
 #include <cmath>
+#include <cstring>
 
 #include "SuiteSupport.h"
 #include "host/DrawContext.h"
@@ -28,6 +29,18 @@ const OfxRGBAColourF kStandardColours[] = {
     {0.0f, 0.0f, 0.0f, 0.5f},  // marquee background
     {1.0f, 1.0f, 1.0f, 1.0f},  // text
 };
+
+// The numeric value of an enum argument. A plug-in passes any int there, so
+// it is read as an int, never loaded as the enum (a value outside the
+// enumerators would make that load undefined).
+template <class Enum>
+int rawValue(const Enum& argument)
+{
+    static_assert(sizeof(Enum) == sizeof(int), "OFX enums travel as int");
+    int value;
+    std::memcpy(&value, &argument, sizeof value);
+    return value;
+}
 
 bool validPointCount(int primitive, int count)
 {
@@ -61,8 +74,8 @@ OfxStatus getColour(OfxDrawContextHandle handle, OfxStandardColour standard, Ofx
     return guarded("getColour", [&]() {
         DrawCall call;
         call.function = DrawCall::Function::GetColour;
-        call.standardColour = standard;
-        const int index = static_cast<int>(standard);
+        const int index = rawValue(standard);
+        call.standardColour = index;
         if (index < 0 || index > kOfxStandardColourOverlayText || colour == nullptr) {
             return answer("getColour", handle, call, kOfxStatErrValue, "unknown standard colour or null result");
         }
@@ -103,8 +116,8 @@ OfxStatus setLineStipple(OfxDrawContextHandle handle, OfxDrawLineStipplePattern 
     return guarded("setLineStipple", [&]() {
         DrawCall call;
         call.function = DrawCall::Function::SetLineStipple;
-        call.stipple = pattern;
-        const int value = static_cast<int>(pattern);
+        const int value = rawValue(pattern);
+        call.stipple = value;
         if (value < kOfxDrawLineStipplePatternSolid || value > kOfxDrawLineStipplePatternDotDash) {
             return answer("setLineStipple", handle, call, kOfxStatErrValue, "unknown stipple pattern");
         }
@@ -117,10 +130,11 @@ OfxStatus drawPrimitive(OfxDrawContextHandle handle, OfxDrawPrimitive primitive,
     return guarded("draw", [&]() {
         DrawCall call;
         call.function = DrawCall::Function::Draw;
-        call.primitive = primitive;
-        if (points == nullptr || !validPointCount(primitive, count)) {
+        const int kind = rawValue(primitive);
+        call.primitive = kind;
+        if (points == nullptr || !validPointCount(kind, count)) {
             return answer("draw", handle, call, kOfxStatErrValue,
-                          "primitive " + std::to_string(primitive) + " with " + std::to_string(count) + " points");
+                          "primitive " + std::to_string(kind) + " with " + std::to_string(count) + " points");
         }
         call.points.assign(points, points + count);
         return answer("draw", handle, call, kOfxStatOK, "");

@@ -24,13 +24,12 @@ OfxStatus answer(const char* function, OfxStatus status, const PropertySet& set,
         return status;
     }
     std::string detail = describe(set, name, index);
-    if (status == kOfxStatErrValue) {
-        if (const Property* p = name ? set.find(name) : nullptr) {
-            detail += " is of type " + std::string(propertyTypeName(p->type));
-        }
-    }
-    if (status == kOfxStatErrUnknown) {
+    const Property* declared = name ? set.find(name) : nullptr;
+    if (declared == nullptr) {
         return refuse(function, status, detail);
+    }
+    if (status == kOfxStatErrValue || status == kOfxStatErrUnknown) {
+        detail += ", which is of type " + std::string(propertyTypeName(declared->type));
     }
     return fault(function, status, detail);
 }

@@ -35,7 +35,7 @@ TEST(PropertySuite, AnswersEveryMisuseWithItsOwnStatus)
         {"unknown name", [&](auto& p, auto h) { return p.propGetInt(h, "OfxNoSuchProperty", 0, &i); },
          kOfxStatErrUnknown, false},
         {"int read as double", [&](auto& p, auto h) { return p.propGetDouble(h, kOfxParamPropDigits, 0, &d); },
-         kOfxStatErrValue, true},
+         kOfxStatErrUnknown, true},
         {"double written as int", [&](auto& p, auto h) { return p.propSetInt(h, kOfxParamPropDefault, 0, 1); },
          kOfxStatErrValue, true},
         {"string written as pointer",
