@@ -1,63 +1,14 @@
 #include "definition/XMLEffectDefinition.h"
 
+#include "DecimalCommaLocale.h"
 #include "Documents.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <locale.h>
-#include <string>
-
-#include <unistd.h>
 
 namespace {
 
 using Definition = XMLEffectDefinition;
-
-// Hosts may set the user's locale for the whole process. Documents write
-// their numbers with '.', and must read the same under a locale whose decimal
-// point is a comma. The test compiles such a locale into a folder of its own.
-class DecimalCommaLocale : public ::testing::Test {
-protected:
-    static void SetUpTestSuite()
-    {
-        char pattern[] = "/tmp/vitrel_locale_XXXXXX";
-        if (!::mkdtemp(pattern)) return;
-        folder = pattern;
-        const std::string command =
-            "localedef -i de_DE -f UTF-8 '" + folder + "/de_DE.UTF-8' > /dev/null 2>&1";
-        if (std::system(command.c_str()) != 0) return;
-        ::setenv("LOCPATH", folder.c_str(), 1);
-        commaLocale = ::newlocale(LC_NUMERIC_MASK, "de_DE.UTF-8", locale_t(0));
-        ::unsetenv("LOCPATH");
-    }
-
-    static void TearDownTestSuite()
-    {
-        if (commaLocale) ::freelocale(commaLocale);
-        commaLocale = locale_t(0);
-        if (!folder.empty()) std::system(("rm -rf '" + folder + "'").c_str());
-    }
-
-    void SetUp() override
-    {
-        if (!commaLocale) GTEST_SKIP() << "no locale with a decimal comma could be built (localedef, de_DE)";
-        previous = ::uselocale(commaLocale);
-        ASSERT_EQ(std::strtod("0.5", nullptr), 0.0) << "the locale does not use a decimal comma";
-    }
-
-    void TearDown() override
-    {
-        if (previous) ::uselocale(previous);
-    }
-
-    static std::string folder;
-    static locale_t commaLocale;
-    locale_t previous = locale_t(0);
-};
-
-std::string DecimalCommaLocale::folder;
-locale_t DecimalCommaLocale::commaLocale = locale_t(0);
 
 TEST_F(DecimalCommaLocale, NumbersReadWithADecimalPoint)
 {

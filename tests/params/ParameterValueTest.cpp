@@ -1,8 +1,9 @@
 #include "params/ParameterValue.h"
 
+#include "DecimalCommaLocale.h"
+
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <string>
 
 namespace {
@@ -109,25 +110,12 @@ TEST(ParameterValue, AssignmentReplacesKindAndValue)
     EXPECT_EQ(value.asInt(), 7);
 }
 
-// Hosts may switch the process to a locale with a decimal comma; values and
-// preset texts must still read and write with a point.
-TEST(ParameterValue, NumbersIgnoreTheProcessLocale)
+// Values and preset texts read and write numbers with a point whatever the
+// locale the host switched to.
+TEST_F(DecimalCommaLocale, ParameterValueNumbersIgnoreTheLocale)
 {
-    const char* previous = std::setlocale(LC_NUMERIC, nullptr);
-    const std::string saved = previous ? previous : "C";
-    bool switched = false;
-    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8"})
-        if (std::setlocale(LC_NUMERIC, name)) {
-            switched = true;
-            break;
-        }
-    if (!switched) GTEST_SKIP() << "no locale with a decimal comma installed";
-
-    const std::string written = ParameterValue(1.5).asString();
-    const double read = ParameterValue("0.25").asDouble();
-    std::setlocale(LC_NUMERIC, saved.c_str());
-    EXPECT_EQ(written, "1.500000");
-    EXPECT_EQ(read, 0.25);
+    EXPECT_EQ(ParameterValue(1.5).asString(), "1.500000");
+    EXPECT_EQ(ParameterValue("0.25").asDouble(), 0.25);
 }
 
 } // namespace
