@@ -154,7 +154,7 @@ void EffectInstance::deliverPluginEdits()
             break;
         }
         for (const std::string& name : edits) {
-            sendChange(kOfxTypeParameter, name, kOfxChangePluginEdited, 0.0);
+            sendChange(kOfxTypeParameter, name, kOfxChangePluginEdited, currentTime);
         }
     }
     delivering_ = false;
@@ -162,6 +162,8 @@ void EffectInstance::deliverPluginEdits()
 
 OfxStatus EffectInstance::sendChange(const char* type, const std::string& name, const char* reason, double time)
 {
+    // A change happens where the timeline stands.
+    currentTime = time;
     // Edits the plug-in makes inside the bracket are reported once it is closed, not nested in it.
     ++actionDepth_;
     const OfxStatus status = sendChangeBracket(type, name, reason, time);

@@ -85,7 +85,8 @@ public:
     // the host does not support overlays.
     Overlay* overlay();
 
-    // The timeline position: paramGetValue and paramSetValue of animated parameters use it.
+    // The timeline position: paramGetValue and paramSetValue of animated
+    // parameters use it; user edits at a time move it there.
     double currentTime = 0.0;
     std::atomic<bool> abortRequested{false};
     std::string persistentMessage;
