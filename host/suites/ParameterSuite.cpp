@@ -183,17 +183,47 @@ OfxStatus paramGetPropertySet(OfxParamHandle handle, OfxPropertySetHandle* props
     });
 }
 
+// A value read through varargs: `valueOf` picks the value handed out.
+template <class ValueOf>
+OfxStatus read(const char* function, OfxParamHandle handle, bool doublesOnly, va_list args, ValueOf&& valueOf)
+{
+    return guarded(function, [&]() {
+        OfxStatus refused = kOfxStatOK;
+        Param* param = valued(function, handle, &refused);
+        if (param == nullptr) return refused;
+        if (doublesOnly && !isNumericDouble(*param)) {
+            return fault(function, kOfxStatErrUnsupported, param->name() + " is not double-valued");
+        }
+        writeValue(valueOf(*param), *param, args);
+        return kOfxStatOK;
+    });
+}
+
+// A value written through varargs where the action allows it: `store` keeps it.
+template <class Store>
+OfxStatus write(const char* function, OfxParamHandle handle, va_list args, Store&& store)
+{
+    return guarded(function, [&]() {
+        OfxStatus refused = kOfxStatOK;
+        Param* param = valued(function, handle, &refused);
+        if (param == nullptr || !mayChange(function, *param, &refused)) return refused;
+        ParamValue value;
+        if (!readValue(*param, args, &value)) {
+            return fault(function, kOfxStatErrValue, "null string for " + param->name());
+        }
+        EffectInstance& instance = *instanceOf(*param);
+        store(*param, instance, value);
+        instance.notePluginEdit(param->name());
+        return kOfxStatOK;
+    });
+}
+
 OfxStatus paramGetValue(OfxParamHandle handle, ...)
 {
     va_list args;
     va_start(args, handle);
-    const OfxStatus status = guarded("paramGetValue", [&]() {
-        OfxStatus refused = kOfxStatOK;
-        Param* param = valued("paramGetValue", handle, &refused);
-        if (param == nullptr) return refused;
-        writeValue(currentValue(*param, *instanceOf(*param)), *param, args);
-        return kOfxStatOK;
-    });
+    const OfxStatus status = read("paramGetValue", handle, false, args,
+                                  [](Param& p) { return currentValue(p, *instanceOf(p)); });
     va_end(args);
     return status;
 }
@@ -202,13 +232,8 @@ OfxStatus paramGetValueAtTime(OfxParamHandle handle, OfxTime time, ...)
 {
     va_list args;
     va_start(args, time);
-    const OfxStatus status = guarded("paramGetValueAtTime", [&]() {
-        OfxStatus refused = kOfxStatOK;
-        Param* param = valued("paramGetValueAtTime", handle, &refused);
-        if (param == nullptr) return refused;
-        writeValue(param->valueAt(time), *param, args);
-        return kOfxStatOK;
-    });
+    const OfxStatus status =
+        read("paramGetValueAtTime", handle, false, args, [&](const Param& p) { return p.valueAt(time); });
     va_end(args);
     return status;
 }
@@ -217,16 +242,8 @@ OfxStatus paramGetDerivative(OfxParamHandle handle, OfxTime time, ...)
 {
     va_list args;
     va_start(args, time);
-    const OfxStatus status = guarded("paramGetDerivative", [&]() {
-        OfxStatus refused = kOfxStatOK;
-        Param* param = valued("paramGetDerivative", handle, &refused);
-        if (param == nullptr) return refused;
-        if (!isNumericDouble(*param)) {
-            return fault("paramGetDerivative", kOfxStatErrUnsupported, param->name() + " is not double-valued");
-        }
-        writeValue(param->derivativeAt(time), *param, args);
-        return kOfxStatOK;
-    });
+    const OfxStatus status =
+        read("paramGetDerivative", handle, true, args, [&](const Param& p) { return p.derivativeAt(time); });
     va_end(args);
     return status;
 }
@@ -235,16 +252,8 @@ OfxStatus paramGetIntegral(OfxParamHandle handle, OfxTime time1, OfxTime time2, 
 {
     va_list args;
     va_start(args, time2);
-    const OfxStatus status = guarded("paramGetIntegral", [&]() {
-        OfxStatus refused = kOfxStatOK;
-        Param* param = valued("paramGetIntegral", handle, &refused);
-        if (param == nullptr) return refused;
-        if (!isNumericDouble(*param)) {
-            return fault("paramGetIntegral", kOfxStatErrUnsupported, param->name() + " is not double-valued");
-        }
-        writeValue(param->integral(time1, time2), *param, args);
-        return kOfxStatOK;
-    });
+    const OfxStatus status =
+        read("paramGetIntegral", handle, true, args, [&](const Param& p) { return p.integral(time1, time2); });
     va_end(args);
     return status;
 }
@@ -253,24 +262,15 @@ OfxStatus paramSetValue(OfxParamHandle handle, ...)
 {
     va_list args;
     va_start(args, handle);
-    const OfxStatus status = guarded("paramSetValue", [&]() {
-        OfxStatus refused = kOfxStatOK;
-        Param* param = valued("paramSetValue", handle, &refused);
-        if (param == nullptr || !mayChange("paramSetValue", *param, &refused)) return refused;
-        ParamValue value;
-        if (!readValue(*param, args, &value)) {
-            return fault("paramSetValue", kOfxStatErrValue, "null string for " + param->name());
-        }
-        EffectInstance& instance = *instanceOf(*param);
-        // An animated parameter takes the new value as a key at the current time.
-        if (param->keys().empty()) {
-            param->setValue(value);
-        } else {
-            param->setValueAtTime(instance.currentTime, value);
-        }
-        instance.notePluginEdit(param->name());
-        return kOfxStatOK;
-    });
+    const OfxStatus status =
+        write("paramSetValue", handle, args, [](Param& p, const EffectInstance& instance, const ParamValue& value) {
+            // An animated parameter takes the new value as a key at the current time.
+            if (p.keys().empty()) {
+                p.setValue(value);
+            } else {
+                p.setValueAtTime(instance.currentTime, value);
+            }
+        });
     va_end(args);
     return status;
 }
@@ -279,18 +279,10 @@ OfxStatus paramSetValueAtTime(OfxParamHandle handle, OfxTime time, ...)
 {
     va_list args;
     va_start(args, time);
-    const OfxStatus status = guarded("paramSetValueAtTime", [&]() {
-        OfxStatus refused = kOfxStatOK;
-        Param* param = valued("paramSetValueAtTime", handle, &refused);
-        if (param == nullptr || !mayChange("paramSetValueAtTime", *param, &refused)) return refused;
-        ParamValue value;
-        if (!readValue(*param, args, &value)) {
-            return fault("paramSetValueAtTime", kOfxStatErrValue, "null string for " + param->name());
-        }
-        param->setValueAtTime(time, value);
-        instanceOf(*param)->notePluginEdit(param->name());
-        return kOfxStatOK;
-    });
+    const OfxStatus status = write("paramSetValueAtTime", handle, args,
+                                   [&](Param& p, const EffectInstance&, const ParamValue& value) {
+                                       p.setValueAtTime(time, value);
+                                   });
     va_end(args);
     return status;
 }
