@@ -82,6 +82,17 @@ size_t valueSize(PropertyType type)
 
 }  // namespace
 
+PropertySet& PropertySet::operator=(const PropertySet& other)
+{
+    if (this != &other) {
+        properties_ = other.properties_;
+        defaults_ = other.defaults_;
+        followers_ = other.followers_;
+        hidden_ = other.hidden_;
+    }
+    return *this;
+}
+
 void PropertySet::add(const std::string& name, Property property)
 {
     defaults_[name] = property;

@@ -38,7 +38,9 @@ class PropertySet : public HandleTag<0x50524f50u> {
 public:
     explicit PropertySet(std::string kind = std::string()) : kind_(std::move(kind)) {}
     PropertySet(const PropertySet&) = default;
-    PropertySet& operator=(const PropertySet&) = default;
+    // Copies the properties; the set keeps describing what it did (an
+    // instance made from a descriptor is still called an instance).
+    PropertySet& operator=(const PropertySet& other);
     virtual ~PropertySet() = default;
 
     // What this set describes ("host", "effect descriptor", "clip Source", ...), for messages.

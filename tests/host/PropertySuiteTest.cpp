@@ -136,6 +136,7 @@ TEST(PropertySuite, AHostThatPredatesNewerPropertiesStillLoadsTheSample)
     EXPECT_TRUE(refusedNoSpatialAwareness);
     // Render arguments lack the GPU flags such a host never sends.
     EffectInstance& instance = sample.plugin.createInstance(kOfxImageEffectContextFilter);
+    EXPECT_EQ(instance.props().kind(), "effect instance") << "errors name the set the plug-in used";
     instance.clip(kOfxImageEffectSimpleSourceClipName)->setImage(testing::filledImage({0, 0, 2, 2}));
     instance.clip(kOfxImageEffectOutputClipName)->setImage(std::make_shared<Image>(OfxRectI{0, 0, 2, 2}));
     EXPECT_EQ(instance.render(RenderRequest()).status, kOfxStatOK);
