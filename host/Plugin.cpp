@@ -142,6 +142,10 @@ EffectInstance& Plugin::createInstance(const std::string& context)
     instances_.push_back(std::make_unique<EffectInstance>(*this, *descriptor));
     EffectInstance& instance = *instances_.back();
     const OfxStatus status = instance.create();
+    if (status == kOfxStatReplyDefault) {
+        host_.recordViolation(identifier() +
+                              ": CreateInstance answered kOfxStatReplyDefault; some hosts then never destroy the instance");
+    }
     if (!succeeded(status)) {
         instances_.pop_back();
         throw ActionError(kOfxActionCreateInstance, status,
