@@ -56,7 +56,7 @@ double readListNumber(const std::string& entry, const char* listName, const std:
     errno = 0;
     double value = readLeadingNumber(begin, &end);
     if (end == begin || errno == ERANGE)
-        throw std::invalid_argument("Invalid number '" + entry + "' in the " + listName + " list of parameter '"
+        throw std::runtime_error("Invalid number '" + entry + "' in the " + listName + " list of parameter '"
                                     + parameterName + "'");
     return value;
 }

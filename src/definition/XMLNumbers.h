@@ -25,7 +25,7 @@ float readFloat(const pugi::xml_attribute& attribute, float fallback);
 std::vector<std::string> splitAtCommas(const std::string& text);
 
 // One entry of a comma-separated number list, which must start with a number
-// (after optional blanks); throws std::invalid_argument naming the list and
+// (after optional blanks); throws std::runtime_error naming the list and
 // parameter otherwise, and for a number out of range.
 double readListNumber(const std::string& entry, const char* listName, const std::string& parameterName);
 

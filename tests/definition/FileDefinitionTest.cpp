@@ -167,6 +167,9 @@ TEST_F(FileDefinition, FailuresAreLoggedAndThrown)
          "Kernel must have a file attribute"},
         {"parameter without type", write(effect("<parameters><parameter name=\"gain\"/></parameters>")),
          "Parameter must have a type attribute"},
+        {"text in a default list",
+         write(effect("<parameters><parameter name=\"tint\" type=\"color\" default=\"1,x,1\"/></parameters>")),
+         "Invalid number 'x' in the default list of parameter 'tint'"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
