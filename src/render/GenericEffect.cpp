@@ -7,6 +7,7 @@
 #include "framework/BuildConstants.h"
 #include "framework/Logger.h"
 #include "ofx/Exceptions.h"
+#include "params/TruncateToInt.h"
 
 namespace {
 
@@ -236,7 +237,7 @@ int GenericEffect::getIntParameter(const std::string& name, double time)
         value = intParam->getValueAtTime(time);
     } else if (auto* doubleParam = dynamic_cast<OFX::DoubleParam*>(it->second)) {
         const double real = doubleParam->getValueAtTime(time);
-        value = static_cast<int>(real);
+        value = truncateToInt(real);
         log().logMessage(LogLevel::DEBUG, "Parameter %s is double/float (%.2f), converting to int (%d)",
                          name.c_str(), real, value);
     } else {
@@ -311,8 +312,9 @@ void GenericEffect::render(const OFX::RenderArguments& args)
     if (needsFetch) {
         fetchParametersLazily();
     }
-    // The first render that fetched the parameters is also where the preset
-    // dropdowns get filled, once per instance, when presets join the build.
+    // The preset dropdowns are filled here at the first render, once per
+    // instance, when presets join the build: keyed on a flag of their own, not
+    // on this fetch, since an earlier is-identity call may have filled the table.
 
     OFX::Clip* output = findClip("output");
     if (!output) {

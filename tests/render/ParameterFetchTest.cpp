@@ -97,6 +97,7 @@ TEST(ParameterFetchTest, ExecutionCountsAreWholeNumbersOfAtLeastOne)
         {"passes", ParamValue::of({-2.0}), 1},
         {"spread", ParamValue::of({2.9}), 2},
         {"spread", ParamValue::of({0.4}), 1},
+        {"spread", ParamValue::of({1e10}), 2147483647},  // saturates instead of wrapping to a negative count
         {"edge", ParamValue::of({1.0}), 1},  // a choice is no count
     };
     vitrel_test::LinkedEffect linked;
