@@ -1,9 +1,9 @@
 #include "framework/Logger.h"
+#include "LogLines.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -13,21 +13,8 @@
 
 namespace {
 
-std::vector<std::string> readLines(const std::string& path)
-{
-    std::ifstream in(path);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
-
-std::string readText(const std::string& path)
-{
-    std::ifstream in(path);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using vitrel_test::readLines;
+using vitrel_test::readText;
 
 void writeText(const std::string& path, const std::string& text)
 {

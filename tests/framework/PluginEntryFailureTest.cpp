@@ -1,12 +1,11 @@
 // A plug-in built from a document that does not parse
 // (tests/framework/fixtures/unparsable.xml), linked into this executable.
 #include "framework/Logger.h"
+#include "LogLines.h"
 #include "ofx/api/ofx_api.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
 extern "C" int OfxGetNumberOfPlugins(void);
@@ -20,16 +19,14 @@ TEST(PluginEntryFailureTest, AnUnparsableDocumentOffersNoPluginAndSaysWhy)
     EXPECT_EQ(OfxGetPlugin(0), nullptr);
 
     Logger::getInstance().flush();
-    std::ifstream in("/tmp/vitrel_fixture_unparsable_plugin_log.txt");
-    std::ostringstream log;
-    log << in.rdbuf();
-    EXPECT_NE(log.str().find("[ERROR] Failed to parse embedded XML: Effect must have a <pipeline> section"),
+    const std::string log = vitrel_test::readText("/tmp/vitrel_fixture_unparsable_plugin_log.txt");
+    EXPECT_NE(log.find("[ERROR] Failed to parse embedded XML: Effect must have a <pipeline> section"),
               std::string::npos)
-        << log.str();
-    EXPECT_NE(log.str().find("[ERROR] Failed to create the effect factory, no plug-in offered: "
-                             "Failed to parse embedded XML"),
+        << log;
+    EXPECT_NE(log.find("[ERROR] Failed to create the effect factory, no plug-in offered: "
+                       "Failed to parse embedded XML"),
               std::string::npos)
-        << log.str();
+        << log;
 }
 
 } // namespace
