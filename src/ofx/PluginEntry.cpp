@@ -4,6 +4,7 @@
 
 #include <deque>
 #include <mutex>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -20,42 +21,50 @@ struct PluginRecords {
 
 void setHostFromRecord(OfxHost* host) { OFX::Private::setHost(host); }
 
-// Builds one record per factory, once. A program whose getPluginIDs throws
-// or yields a null factory offers no plug-ins at all rather than a broken one.
+// Builds the records from the program's factories; throws whatever they throw.
+void buildRecords(PluginRecords& built) {
+    OFX::PluginFactoryArray factories;
+    OFX::Plugin::getPluginIDs(factories);
+    std::vector<OfxPluginEntryPoint*> seen;
+    for (OFX::PluginFactory* factory : factories) {
+        if (!factory) throw std::invalid_argument("getPluginIDs yielded a null factory");
+        OfxPluginEntryPoint* entry = factory->getMainEntry();
+        bool duplicate = false;
+        for (OfxPluginEntryPoint* other : seen) duplicate = duplicate || other == entry;
+        if (!entry || duplicate) continue;
+        seen.push_back(entry);
+        built.identifiers.push_back(factory->getID());
+        OfxPlugin record;
+        record.pluginApi = kOfxImageEffectPluginApi;
+        record.apiVersion = kOfxImageEffectPluginApiVersion;
+        record.pluginIdentifier = built.identifiers.back().c_str();
+        record.pluginVersionMajor = factory->getMajorVersion();
+        record.pluginVersionMinor = factory->getMinorVersion();
+        record.setHost = &setHostFromRecord;
+        record.mainEntry = entry;
+        built.records.push_back(record);
+    }
+}
+
+// Builds one record per factory, once. The entry points are called from C,
+// so nothing may be thrown out of them: a program whose getPluginIDs or
+// factories fail (or that runs out of memory on the way) offers no plug-ins
+// at all rather than a broken one.
 PluginRecords& plugins() {
     static PluginRecords store;
     static std::once_flag once;
-    std::call_once(once, [] {
-        OFX::PluginFactoryArray factories;
-        try {
-            OFX::Plugin::getPluginIDs(factories);
-        } catch (...) {
-            return;
-        }
-        std::vector<OfxPluginEntryPoint*> seen;
-        PluginRecords& built = store;
-        for (OFX::PluginFactory* factory : factories) {
-            if (!factory) {
-                built.records.clear();
-                return;
+    try {
+        std::call_once(once, [] {
+            try {
+                buildRecords(store);
+            } catch (...) {
+                store.records.clear();
+                store.identifiers.clear();
             }
-            OfxPluginEntryPoint* entry = factory->getMainEntry();
-            bool duplicate = false;
-            for (OfxPluginEntryPoint* other : seen) duplicate = duplicate || other == entry;
-            if (!entry || duplicate) continue;
-            seen.push_back(entry);
-            built.identifiers.push_back(factory->getID());
-            OfxPlugin record;
-            record.pluginApi = kOfxImageEffectPluginApi;
-            record.apiVersion = kOfxImageEffectPluginApiVersion;
-            record.pluginIdentifier = built.identifiers.back().c_str();
-            record.pluginVersionMajor = factory->getMajorVersion();
-            record.pluginVersionMinor = factory->getMinorVersion();
-            record.setHost = &setHostFromRecord;
-            record.mainEntry = entry;
-            built.records.push_back(record);
-        }
-    });
+        });
+    } catch (...) {
+        // call_once itself could not run (std::system_error): nothing was built.
+    }
     return store;
 }
 

@@ -91,8 +91,10 @@ TEST(FailureTest, ExceptionInUnloadIsReportedAndTheBinaryStillCloses) {
     EXPECT_EQ(actions.back().status, kOfxStatFailed);
 }
 
+// The entry points run before any action, called from C: a failure while
+// they gather the factories leaves the binary without plug-ins.
 TEST(FailureTest, ProgramWithoutFactoriesOffersNoPlugins) {
-    for (const char* spec : {"getPluginIDs:runtime", "getPluginIDs:null"}) {
+    for (const char* spec : {"getPluginIDs:runtime", "getPluginIDs:null", "getID:runtime", "getID:badalloc"}) {
         SCOPED_TRACE(spec);
         InjectedFailure failure(spec);
         SampleSession session;

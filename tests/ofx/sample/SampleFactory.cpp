@@ -9,6 +9,11 @@ namespace sample {
 
 SampleFactory::SampleFactory() : OFX::PluginFactoryHelper<SampleFactory>("com.quorvel.vitrel_sample", 1, 2) {}
 
+const std::string& SampleFactory::getID() const {
+    maybeThrow("getID");
+    return PluginFactoryHelper::getID();
+}
+
 void SampleFactory::load() { maybeThrow("load"); }
 
 void SampleFactory::unload() { maybeThrow("unload"); }

@@ -16,6 +16,8 @@ public:
     void describe(OFX::ImageEffectDescriptor& desc) override;
     void describeInContext(OFX::ImageEffectDescriptor& desc, OFX::ContextEnum context) override;
     OFX::ImageEffect* createInstance(OfxImageEffectHandle handle, OFX::ContextEnum context) override;
+    // The entry points read the identifier while they build the plug-in records.
+    const std::string& getID() const override;
 };
 
 }  // namespace sample
