@@ -101,9 +101,11 @@ OfxStatus dispatch(const char* action, const void* handle, const PropertySet& in
         return kOfxStatOK;
     }
     if (std::strcmp(action, kOfxInteractActionDraw) == 0) {
-        DrawArgs args = drawArgs(in);
-        // Without the Draw Suite a context is of no use to the overlay.
-        if (!getDrawSuite()) args.context = nullptr;
+        // Overlays draw only through the Draw Suite: without it, or without
+        // a context (a host that calls the overlay to draw with OpenGL), the
+        // overlay is not asked to draw and the draw is not handled.
+        const DrawArgs args = drawArgs(in);
+        if (!getDrawSuite() || !args.context) return kOfxStatReplyDefault;
         return handled(interact->draw(args));
     }
     if (std::strcmp(action, kOfxInteractActionPenMotion) == 0) return handled(interact->penMotion(penArgs(in)));

@@ -2,8 +2,8 @@
 
 // Overlay interacts: the on-screen controls an effect draws over the host's
 // viewer. Drawing goes through the host's Draw Suite with the draw context
-// passed in DrawArgs; without the suite (or without a context) an overlay
-// draws nothing and reports the draw as not handled.
+// passed in DrawArgs; without the suite (or without a context) the overlay's
+// draw is not called and the host is told the draw was not handled.
 
 #include <string>
 
@@ -20,7 +20,7 @@ struct DrawArgs {
     // Canonical size of one screen pixel.
     OfxPointD pixelScale = {1.0, 1.0};
     OfxRGBColourD backGroundColour = {0.0, 0.0, 0.0};
-    // Null when the host draws overlays with OpenGL only.
+    // The Draw Suite's context; draw is only called with one.
     OfxDrawContextHandle context = nullptr;
 };
 

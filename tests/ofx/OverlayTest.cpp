@@ -94,20 +94,31 @@ TEST(OverlayTest, PenDragAndKeyEditTheCentreInOneEditBlock) {
     EXPECT_TRUE(session.host().violations().empty()) << session.host().violations().front();
 }
 
-TEST(OverlayTest, HostWithoutDrawSuiteGetsAnOverlayThatDrawsNothing) {
-    host::HostConfig config;
-    config.omittedSuites.insert(host::OptionalSuite::Draw);
-    SampleSession session(config);
-    host::EffectInstance& instance = session.instance();
-    host::Overlay* overlay = instance.overlay();
-    ASSERT_NE(overlay, nullptr);
-    EXPECT_FALSE(overlay->usesDrawSuite());
-    EXPECT_EQ(overlay->draw(), kOfxStatReplyDefault);
-    EXPECT_TRUE(overlay->drawCalls().empty());
-    // Pen editing does not need the Draw Suite.
-    EXPECT_EQ(overlay->penDown({50.0, 40.0}), kOfxStatOK);
-    EXPECT_EQ(overlay->penUp({1.0, 2.0}), kOfxStatOK);
-    EXPECT_EQ(instance.value("center"), host::ParamValue::of({1.0, 2.0}));
+// A host without the Draw Suite, and one that has it but predates overlays
+// drawn with it, both call the overlay registered for OpenGL drawing: its
+// draw gets no context and is answered as not handled before the overlay's
+// own code runs (it would throw here).
+TEST(OverlayTest, HostsWithoutADrawContextGetAnOverlayThatDrawsNothing) {
+    host::HostConfig noDrawSuite;
+    noDrawSuite.omittedSuites.insert(host::OptionalSuite::Draw);
+    host::HostConfig noDrawOverlays;
+    noDrawOverlays.unknownProperties = {kOfxImageEffectPluginPropOverlayInteractV2};
+    for (const host::HostConfig& config : {noDrawSuite, noDrawOverlays}) {
+        SampleSession session(config);
+        host::EffectInstance& instance = session.instance();
+        host::Overlay* overlay = instance.overlay();
+        ASSERT_NE(overlay, nullptr);
+        EXPECT_FALSE(overlay->usesDrawSuite());
+        {
+            InjectedFailure failure("draw:runtime");
+            EXPECT_EQ(overlay->draw(), kOfxStatReplyDefault);
+        }
+        EXPECT_TRUE(overlay->drawCalls().empty());
+        // Pen editing does not need the Draw Suite.
+        EXPECT_EQ(overlay->penDown({50.0, 40.0}), kOfxStatOK);
+        EXPECT_EQ(overlay->penUp({1.0, 2.0}), kOfxStatOK);
+        EXPECT_EQ(instance.value("center"), host::ParamValue::of({1.0, 2.0}));
+    }
 }
 
 TEST(OverlayTest, HostWithoutOverlaysIsOfferedNone) {
