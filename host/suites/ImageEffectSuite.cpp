@@ -25,11 +25,6 @@ LiveHandles<ImageMemory>& imageMemories()
     return live;
 }
 
-std::string text(const char* name)
-{
-    return name ? name : "(null)";
-}
-
 OfxStatus getPropertySet(OfxImageEffectHandle handle, OfxPropertySetHandle* props)
 {
     return guarded("getPropertySet", [&]() {
@@ -63,10 +58,10 @@ OfxStatus clipDefine(OfxImageEffectHandle handle, const char* name, OfxPropertyS
         if (name == nullptr || *name == '\0') return fault("clipDefine", kOfxStatErrValue, "clip without a name");
         const HostConfig& config = effect->host().config();
         if (config.refuseClipDefine.count(name) != 0) {
-            return refuse("clipDefine", kOfxStatFailed, "refused clip " + text(name));
+            return refuse("clipDefine", kOfxStatFailed, "refused clip " + nameText(name));
         }
         if (effect->clip(name) != nullptr) {
-            return fault("clipDefine", kOfxStatErrExists, "clip " + text(name) + " defined twice");
+            return fault("clipDefine", kOfxStatErrExists, "clip " + nameText(name) + " defined twice");
         }
         Clip& clip = effect->addClip(std::make_unique<Clip>(*effect, name));
         clip.props().hideNames(config.unknownProperties);
@@ -90,10 +85,10 @@ OfxStatus clipGetHandle(OfxImageEffectHandle handle, const char* name, OfxImageC
             return fault("clipGetHandle", kOfxStatErrValue, "null name or result");
         }
         if (effect->host().config().failClipGetHandle.count(name) != 0) {
-            return refuse("clipGetHandle", kOfxStatFailed, "injected failure for clip " + text(name));
+            return refuse("clipGetHandle", kOfxStatFailed, "injected failure for clip " + nameText(name));
         }
         Clip* clip = effect->clip(name);
-        if (clip == nullptr) return refuse("clipGetHandle", kOfxStatErrUnknown, "no clip " + text(name));
+        if (clip == nullptr) return refuse("clipGetHandle", kOfxStatErrUnknown, "no clip " + nameText(name));
         *clipHandle = clip->handle();
         if (props != nullptr) {
             *props = clip->props().handle();

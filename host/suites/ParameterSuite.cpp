@@ -20,11 +20,6 @@ namespace suites {
 
 namespace {
 
-std::string text(const char* name)
-{
-    return name ? name : "(null)";
-}
-
 EffectInstance* instanceOf(Param& param)
 {
     Effect& effect = param.owner().owner();
@@ -125,13 +120,13 @@ OfxStatus paramDefine(OfxParamSetHandle handle, const char* type, const char* na
             return fault("paramDefine", kOfxStatErrValue, "null type or empty name");
         }
         const ParamTypeInfo info = PropertyCatalog::paramType(type);
-        if (!info.known) return fault("paramDefine", kOfxStatErrUnknown, "unknown parameter type " + text(type));
+        if (!info.known) return fault("paramDefine", kOfxStatErrUnknown, "unknown parameter type " + nameText(type));
         const HostConfig& config = set->owner().host().config();
         if (std::string(type) == kOfxParamTypeParametric && !config.offers(OptionalSuite::Parametric)) {
             return refuse("paramDefine", kOfxStatErrUnsupported, "this host has no parametric parameters");
         }
         if (set->find(name) != nullptr) {
-            return fault("paramDefine", kOfxStatErrExists, "parameter " + text(name) + " defined twice");
+            return fault("paramDefine", kOfxStatErrExists, "parameter " + nameText(name) + " defined twice");
         }
         Param& param = set->add(std::make_unique<Param>(*set, type, name));
         param.props().hideNames(config.unknownProperties);
@@ -152,7 +147,7 @@ OfxStatus paramGetHandle(OfxParamSetHandle handle, const char* name, OfxParamHan
             return fault("paramGetHandle", kOfxStatErrValue, "null name or result");
         }
         Param* param = set->find(name);
-        if (param == nullptr) return refuse("paramGetHandle", kOfxStatErrUnknown, "no parameter " + text(name));
+        if (param == nullptr) return refuse("paramGetHandle", kOfxStatErrUnknown, "no parameter " + nameText(name));
         *paramHandle = param->handle();
         if (props != nullptr) {
             *props = param->props().handle();
@@ -393,7 +388,7 @@ OfxStatus paramEditBegin(OfxParamSetHandle handle, const char* label)
         ParamSet* set = ParamSet::fromHandle(handle);
         if (set == nullptr) return fault("paramEditBegin", kOfxStatErrBadHandle, "not a parameter set");
         ++set->editDepth;
-        set->editLabels.push_back(text(label));
+        set->editLabels.push_back(nameText(label));
         return kOfxStatOK;
     });
 }

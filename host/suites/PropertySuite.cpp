@@ -13,7 +13,7 @@ namespace {
 
 std::string describe(const PropertySet& set, const char* name, int index)
 {
-    return "'" + set.kind() + "' " + (name ? name : "(null)") + " [" + std::to_string(index) + "]";
+    return "'" + set.kind() + "' " + nameText(name) + " [" + std::to_string(index) + "]";
 }
 
 // Unknown names are answered without a fault: plug-ins probe for newer

@@ -14,6 +14,11 @@ Host* currentHost()
     return context != nullptr ? context->host : nullptr;
 }
 
+std::string nameText(const char* name)
+{
+    return name ? name : "(null)";
+}
+
 OfxStatus refuse(const char* function, OfxStatus status, const std::string& detail)
 {
     try {

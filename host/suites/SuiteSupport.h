@@ -27,6 +27,9 @@ void violation(const char* function, const std::string& detail);
 // Like refuse, and also records the call as a protocol fault of the plug-in.
 OfxStatus fault(const char* function, OfxStatus status, const std::string& detail);
 
+// A name the plug-in passed, for messages; "(null)" for a null pointer.
+std::string nameText(const char* name);
+
 // Runs a suite function's body; anything it throws becomes an error status.
 template <class Body>
 OfxStatus guarded(const char* function, Body&& body) noexcept

@@ -39,9 +39,10 @@ Image::Image(OfxPropertySetHandle handle) : props_(handle) {
         field_ = fieldFromString(props_.getStringOr(kOfxImagePropField, ""));
         // Rows that overlap would make every pixel loop read and write out
         // of place; refuse such an image instead.
-        const long long rowSpan = static_cast<long long>(bounds_.x2 - bounds_.x1) * getPixelBytes();
+        // In 64 bits: a host's bounds may span more than an int can hold.
+        const long long rowSpan = (static_cast<long long>(bounds_.x2) - bounds_.x1) * getPixelBytes();
         const long long stride = rowBytes_ < 0 ? -static_cast<long long>(rowBytes_) : rowBytes_;
-        if (data_ && bounds_.y2 - bounds_.y1 > 1 && stride < rowSpan) {
+        if (data_ && static_cast<long long>(bounds_.y2) - bounds_.y1 > 1 && stride < rowSpan) {
             throw Exception::Suite(kOfxStatErrImageFormat, "image row bytes " + std::to_string(rowBytes_) +
                                                                " are smaller than a row of " +
                                                                std::to_string(rowSpan) + " bytes");
