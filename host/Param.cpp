@@ -21,6 +21,10 @@ Param::Param(ParamSet& owner, const Param& descriptor)
 {
     props_.setString(kOfxPropType, 0, kOfxTypeParameterInstance);
     current_ = defaultValue();
+    if (type_ == kOfxParamTypeParametric) {
+        // Every curve exists up front, so reads from render threads never resize the list.
+        curves_.resize(static_cast<size_t>(std::max(0, props_.getInt(kOfxParamPropParametricDimension))));
+    }
 }
 
 ParamValue Param::defaultValue() const
