@@ -1,5 +1,7 @@
 #include "ImageHandle.h"
 
+#include "EffectInstance.h"
+#include "Host.h"
 #include "PropertyCatalog.h"
 #include "ofx/api/ofx_image_effect.h"
 
@@ -23,6 +25,7 @@ ImageHandle::ImageHandle(EffectInstance& owner, std::shared_ptr<Image> image, co
     setInt(kOfxImagePropRowBytes, 0, image_->rowBytes());
     setString(kOfxImagePropField, 0, image_->field);
     setString(kOfxImagePropUniqueIdentifier, 0, image_->uniqueIdentifier);
+    hideNames(owner_.host().config().unknownProperties);
 }
 
 }  // namespace host

@@ -12,6 +12,7 @@ namespace host {
 Overlay::Overlay(EffectInstance& effect, OfxPluginEntryPoint* entry, bool usesDrawSuite)
     : effect_(effect), entry_(entry), usesDrawSuite_(usesDrawSuite), interact_(effect.handle())
 {
+    interact_.props().hideNames(effect.host().config().unknownProperties);
     createStatus_ = send(kOfxActionCreateInstance, nullptr);
 }
 

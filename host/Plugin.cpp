@@ -179,6 +179,7 @@ OfxPluginEntryPoint* Plugin::overlayEntry(bool* drawSuite)
         OfxPluginEntryPoint* entry = overlayUsesDrawSuite_ ? v2 : v1;
         if (entry != nullptr && host_.config().supportsOverlays) {
             overlayDescriptor_ = std::make_unique<Interact>();
+            overlayDescriptor_->props().hideNames(host_.config().unknownProperties);
             const OfxStatus status = host_.callAction(entry, kOfxActionDescribe, overlayDescriptor_->handle(), nullptr,
                                                       nullptr, nullptr, "interact");
             // A failed interact description makes the host ignore the overlay.

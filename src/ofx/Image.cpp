@@ -27,9 +27,12 @@ Image::Image(OfxPropertySetHandle handle) : props_(handle) {
         data_ = props_.getPointer(kOfxImagePropData);
         rowBytes_ = props_.getInt(kOfxImagePropRowBytes);
         bounds_ = readRect(props_, kOfxImagePropBounds);
-        rod_ = props_.getDimension(kOfxImagePropRegionOfDefinition) == 4
-                   ? readRect(props_, kOfxImagePropRegionOfDefinition)
-                   : bounds_;
+        // A host that leaves out the image's region of definition gets its bounds instead.
+        int rodValues = 0;
+        const bool hasRod = Private::propertySuite().propGetDimension(handle, kOfxImagePropRegionOfDefinition,
+                                                                      &rodValues) == kOfxStatOK &&
+                            rodValues == 4;
+        rod_ = hasRod ? readRect(props_, kOfxImagePropRegionOfDefinition) : bounds_;
         depth_ = bitDepthFromString(props_.getString(kOfxImageEffectPropPixelDepth));
         components_ = pixelComponentFromString(props_.getString(kOfxImageEffectPropComponents));
         premultiplication_ = preMultiplicationFromString(props_.getStringOr(kOfxImageEffectPropPreMultiplication, ""));

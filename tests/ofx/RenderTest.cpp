@@ -141,6 +141,19 @@ TEST(RenderTest, GpuRenderWithoutAGpuVariantFailsInsteadOfLeavingTheOutputUntouc
     EXPECT_EQ(images.output->pixel(3, 1), inverted(images.source->pixel(3, 1), 1.0f));
 }
 
+// The image properties the layer falls back on (the region of definition
+// becomes the bounds) may be missing on a host's images.
+TEST(RenderTest, ImagesWithoutTheOptionalPropertiesStillRender) {
+    HostConfig config;
+    config.unknownProperties = {kOfxImagePropRegionOfDefinition, kOfxImagePropPixelAspectRatio, kOfxImagePropField,
+                                kOfxImagePropUniqueIdentifier};
+    SampleSession session(config);
+    host::EffectInstance& instance = session.instance();
+    const ConnectedImages images = connectImages(instance, {1, 2, 5, 4});
+    ASSERT_EQ(instance.render(host::RenderRequest()).status, kOfxStatOK);
+    EXPECT_EQ(images.output->pixel(4, 3), inverted(images.source->pixel(4, 3), 1.0f));
+}
+
 TEST(RenderTest, UnconnectedSourceRendersTransparentBlackInverted) {
     SampleSession session;
     host::EffectInstance& instance = session.instance();
