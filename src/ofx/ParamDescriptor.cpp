@@ -251,6 +251,8 @@ PageParamDescriptor::PageParamDescriptor(const std::string& name, OfxPropertySet
     : ParamDescriptor(name, ePageParam, props) {}
 
 void PageParamDescriptor::addChild(const ParamDescriptor& child) {
+    // A parameter the host could not define is no child of any page.
+    if (!child.isDefined()) return;
     setString(kOfxParamPropPageChild, child.getName(), children_);
     ++children_;
 }

@@ -164,7 +164,7 @@ public:
 class PageParamDescriptor : public ParamDescriptor {
 public:
     PageParamDescriptor(const std::string& name, OfxPropertySetHandle props);
-    // Appends a parameter to the page's children, in call order.
+    // Appends a parameter to the page's children, in call order; an undefined one is left out.
     void addChild(const ParamDescriptor& child);
 
 private:

@@ -139,8 +139,9 @@ void SampleFactory::describeInContext(OFX::ImageEffectDescriptor& desc, OFX::Con
 
     for (const char* child : {"amount", "count", "enabled", "mode", "title", "file", "tint", "tintAlpha", "center",
                               "offset", "bump", "refresh", "curve"}) {
+        // The curve stays undefined without the parametric suite; the page then leaves it out.
         OFX::ParamDescriptor* param = desc.getParamDescriptor(child);
-        if (param && param->isDefined()) page->addChild(*param);
+        if (param) page->addChild(*param);
     }
 }
 
