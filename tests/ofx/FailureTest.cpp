@@ -94,9 +94,9 @@ TEST(FailureTest, ExceptionInUnloadIsReportedAndTheBinaryStillCloses) {
 // The entry points run before any action, called from C: a failure while
 // they gather the factories leaves the binary without plug-ins.
 TEST(FailureTest, ProgramWithoutFactoriesOffersNoPlugins) {
-    for (const char* spec : {"getPluginIDs:runtime", "getPluginIDs:null", "getID:runtime", "getID:badalloc"}) {
-        SCOPED_TRACE(spec);
-        InjectedFailure failure(spec);
+    for (const char* failurePoint : {"getPluginIDs:runtime", "getPluginIDs:null", "getID:runtime", "getID:badalloc"}) {
+        SCOPED_TRACE(failurePoint);
+        InjectedFailure failure(failurePoint);
         SampleSession session;
         EXPECT_TRUE(session.binary().plugins().empty());
     }

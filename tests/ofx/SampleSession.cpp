@@ -33,7 +33,7 @@ host::EffectInstance& SampleSession::instance(const std::string& context) {
     return plugin().createInstance(context);
 }
 
-InjectedFailure::InjectedFailure(const std::string& spec) { setenv("VITREL_SAMPLE_THROW", spec.c_str(), 1); }
+InjectedFailure::InjectedFailure(const std::string& failurePoint) { setenv("VITREL_SAMPLE_THROW", failurePoint.c_str(), 1); }
 
 InjectedFailure::~InjectedFailure() { unsetenv("VITREL_SAMPLE_THROW"); }
 

@@ -45,7 +45,7 @@ private:
 // Makes the sample throw at `point` ("render:runtime", ...) while in scope.
 class InjectedFailure {
 public:
-    explicit InjectedFailure(const std::string& spec);
+    explicit InjectedFailure(const std::string& failurePoint);
     ~InjectedFailure();
     InjectedFailure(const InjectedFailure&) = delete;
     InjectedFailure& operator=(const InjectedFailure&) = delete;
