@@ -34,6 +34,7 @@ void surfaceRead(cudaSurfaceObject_t surface, int x, int y, cudaSurfaceBoundaryM
 template <typename... Params, std::size_t... I>
 void invokeKernelWith(void (*kernel)(Params...), void** args, std::index_sequence<I...>)
 {
+    (void)args;  // a kernel without parameters reads none
     kernel(*static_cast<std::remove_cv_t<std::remove_reference_t<Params>>*>(args[I])...);
 }
 
@@ -41,7 +42,6 @@ void invokeKernelWith(void (*kernel)(Params...), void** args, std::index_sequenc
 template <typename... Params>
 void invokeKernel(void (*kernel)(Params...), void** args)
 {
-    (void)args;
     invokeKernelWith(kernel, args, std::index_sequence_for<Params...>{});
 }
 

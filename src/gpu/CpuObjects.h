@@ -40,11 +40,8 @@ struct ImageView {
 
 struct ArrayObject {
     std::shared_ptr<Storage> storage;
-    cudaChannelFormatDesc desc{};
-    std::size_t width = 0;
-    std::size_t height = 0;  // 0 for a 1D array
     unsigned int flags = 0;
-    ImageView view;
+    ImageView view;  // a 1D array is one row
 };
 
 struct TextureObject {
@@ -59,7 +56,7 @@ struct SurfaceObject {
     ImageView view;
 };
 
-// Texel lookups with CUDA's addressing and filtering rules.
+// Texel lookups with CUDA's addressing and filtering rules (CpuSampler.cpp).
 float4 sampleTexture2D(const TextureObject& texture, float x, float y);
 float4 fetchTexture1D(const TextureObject& texture, int index);
 

@@ -1,7 +1,7 @@
 #include "gpu/CpuRuntime.h"
 
 #include <cstring>
-#include <new>
+#include <iterator>
 
 #include "gpu/CpuDevice.h"
 
@@ -62,11 +62,10 @@ bool validTextureDesc(const cudaTextureDesc& desc)
            (desc.readMode == cudaReadModeElementType || desc.readMode == cudaReadModeNormalizedFloat);
 }
 
-cudaError_t copy2D(unsigned char* dst, std::size_t dpitch, const unsigned char* src, std::size_t spitch,
-                   std::size_t width, std::size_t height)
+void copy2D(unsigned char* dst, std::size_t dpitch, const unsigned char* src, std::size_t spitch, std::size_t width,
+            std::size_t height)
 {
     for (std::size_t row = 0; row < height; ++row) std::memmove(dst + row * dpitch, src + row * spitch, width);
-    return cudaSuccess;
 }
 
 // The first byte of an array region; rejects regions outside the array and
@@ -107,25 +106,34 @@ struct Launch {
 
 thread_local Launch* currentLaunch = nullptr;
 
-// Texture handles recently resolved by this thread, valid for one launch.
-struct CachedTexture {
+// Handles recently resolved by this thread, each valid for one launch, so that
+// per-pixel fetches and surface accesses search the object tables once per
+// launch and handle.
+template <typename Object>
+struct ResolvedHandle {
     unsigned long long serial = 0;
-    cudaTextureObject_t handle = 0;
-    const cpu::TextureObject* texture = nullptr;
+    unsigned long long handle = 0;
+    const Object* object = nullptr;
 };
-thread_local CachedTexture textureCache[4];
+thread_local ResolvedHandle<cpu::TextureObject> resolvedTextures[4];
+thread_local ResolvedHandle<cpu::SurfaceObject> resolvedSurfaces[4];
+
+template <typename Object>
+const Object* resolve(const Launch& launch, ResolvedHandle<Object> (&cache)[4], unsigned long long handle,
+                      const Object* (CpuRuntime::*find)(unsigned long long) const)
+{
+    ResolvedHandle<Object>& slot = cache[handle & 3];
+    if (slot.serial != launch.serial || slot.handle != handle) {
+        slot = {launch.serial, handle, (launch.runtime->*find)(handle)};
+    }
+    return slot.object;
+}
 
 const cpu::TextureObject* resolveTexture(cudaTextureObject_t handle)
 {
-    Launch* launch = currentLaunch;
+    const Launch* launch = currentLaunch;
     if (!launch || handle == 0) return nullptr;
-    CachedTexture& slot = textureCache[handle & 3];
-    if (slot.serial != launch->serial || slot.handle != handle) {
-        slot.serial = launch->serial;
-        slot.handle = handle;
-        slot.texture = launch->runtime->findTexture(handle);
-    }
-    return slot.texture;
+    return resolve(*launch, resolvedTextures, handle, &CpuRuntime::findTexture);
 }
 
 void runBlocks(Launch& launch)
@@ -220,23 +228,18 @@ cudaError_t CpuRuntime::getDeviceCount(int* count)
     return cudaSuccess;
 }
 
-bool CpuRuntime::findDeviceRange(const void* ptr, std::size_t size, Region& region) const
+const std::shared_ptr<cpu::Storage>* CpuRuntime::findAllocation(const void* ptr, std::size_t size) const
 {
     const auto address = reinterpret_cast<std::uintptr_t>(ptr);
     auto next = allocations.upper_bound(address);
-    if (next == allocations.begin()) return false;
-    const cpu::Storage& storage = *std::prev(next)->second;
-    const std::size_t offset = address - std::prev(next)->first;
-    if (offset >= storage.size() || size > storage.size() - offset) return false;
-    region = Region{storage.data() + offset, size};
-    return true;
+    if (next == allocations.begin()) return nullptr;
+    const auto& [start, storage] = *std::prev(next);
+    const std::size_t offset = address - start;
+    if (offset >= storage->size() || size > storage->size() - offset) return nullptr;
+    return &storage;
 }
 
-bool CpuRuntime::isDevicePointer(const void* ptr) const
-{
-    Region region{};
-    return findDeviceRange(ptr, 1, region);
-}
+bool CpuRuntime::isDevicePointer(const void* ptr) const { return findAllocation(ptr, 1) != nullptr; }
 
 cudaError_t CpuRuntime::malloc(void** devPtr, std::size_t size)
 {
@@ -274,9 +277,6 @@ cudaError_t CpuRuntime::mallocArray(cudaArray_t* array, const cudaChannelFormatD
     if (channels == 0) return fail(cudaErrorNotSupported);
 
     auto object = std::make_shared<cpu::ArrayObject>();
-    object->desc = *desc;
-    object->width = width;
-    object->height = height;
     object->flags = flags;
     object->view.width = width;
     object->view.height = height == 0 ? 1 : height;
@@ -325,13 +325,15 @@ cudaError_t CpuRuntime::makeImageView(const cudaResourceDesc& resDesc, cpu::Imag
         if (channels == 0) return cudaErrorInvalidChannelDescriptor;
         const std::size_t elementSize = static_cast<std::size_t>(channels) * sizeof(float);
         const std::size_t count = linear.sizeInBytes / elementSize;
-        Region region{};
         if (reinterpret_cast<std::uintptr_t>(linear.devPtr) % textureAlignment != 0 || count == 0 ||
-            count > maxTexture1DLinearWidth || !findDeviceRange(linear.devPtr, linear.sizeInBytes, region)) {
+            count > maxTexture1DLinearWidth) {
             return cudaErrorInvalidValue;
         }
-        view = cpu::ImageView{region.base, count, 1, count * elementSize, elementSize, channels};
-        storage = std::prev(allocations.upper_bound(reinterpret_cast<std::uintptr_t>(linear.devPtr)))->second;
+        const std::shared_ptr<cpu::Storage>* owner = findAllocation(linear.devPtr, linear.sizeInBytes);
+        if (!owner) return cudaErrorInvalidValue;
+        view = cpu::ImageView{static_cast<unsigned char*>(linear.devPtr), count, 1, count * elementSize, elementSize,
+                              channels};
+        storage = *owner;
         return cudaSuccess;
     }
     case cudaResourceTypePitch2D: {
@@ -340,19 +342,20 @@ cudaError_t CpuRuntime::makeImageView(const cudaResourceDesc& resDesc, cpu::Imag
         if (channels == 0) return cudaErrorInvalidChannelDescriptor;
         const std::size_t elementSize = static_cast<std::size_t>(channels) * sizeof(float);
         std::size_t extent = 0;
-        Region region{};
         // Hardware needs an aligned base and a pitch that is a multiple of
         // texturePitchAlignment: an odd-width float4 image cannot be wrapped.
         if (reinterpret_cast<std::uintptr_t>(pitched.devPtr) % textureAlignment != 0 || pitched.width == 0 ||
             pitched.height == 0 || pitched.width > maxTexture2DLinearWidth ||
             pitched.height > maxTexture2DLinearHeight || pitched.pitchInBytes % texturePitchAlignment != 0 ||
             pitched.pitchInBytes > maxTexture2DLinearPitch || pitched.pitchInBytes < pitched.width * elementSize ||
-            !regionExtent(pitched.width * elementSize, pitched.height, pitched.pitchInBytes, extent) ||
-            !findDeviceRange(pitched.devPtr, extent, region)) {
+            !regionExtent(pitched.width * elementSize, pitched.height, pitched.pitchInBytes, extent)) {
             return cudaErrorInvalidValue;
         }
-        view = cpu::ImageView{region.base, pitched.width, pitched.height, pitched.pitchInBytes, elementSize, channels};
-        storage = std::prev(allocations.upper_bound(reinterpret_cast<std::uintptr_t>(pitched.devPtr)))->second;
+        const std::shared_ptr<cpu::Storage>* owner = findAllocation(pitched.devPtr, extent);
+        if (!owner) return cudaErrorInvalidValue;
+        view = cpu::ImageView{static_cast<unsigned char*>(pitched.devPtr), pitched.width, pitched.height,
+                              pitched.pitchInBytes, elementSize, channels};
+        storage = *owner;
         return cudaSuccess;
     }
     default:
@@ -430,11 +433,13 @@ const cpu::SurfaceObject* CpuRuntime::findSurface(cudaSurfaceObject_t handle) co
     return found == surfaces.end() ? nullptr : found->second.get();
 }
 
-cudaError_t CpuRuntime::checkCopySide(const void* ptr, std::size_t extent, bool device) const
+bool CpuRuntime::validCopySide(const void* ptr, std::size_t pitch, std::size_t width, std::size_t height,
+                               cudaMemcpyKind kind, bool declaredDevice) const
 {
-    if (!device) return cudaSuccess;
-    Region region{};
-    return findDeviceRange(ptr, extent, region) ? cudaSuccess : cudaErrorInvalidValue;
+    std::size_t extent = 0;
+    if (!regionExtent(width, height, pitch, extent)) return false;
+    const bool device = kind == cudaMemcpyDefault ? isDevicePointer(ptr) : declaredDevice;
+    return !device || findAllocation(ptr, extent) != nullptr;
 }
 
 cudaError_t CpuRuntime::memcpy(void* dst, const void* src, std::size_t count, cudaMemcpyKind kind)
@@ -468,16 +473,12 @@ cudaError_t CpuRuntime::copyLinear(void* dst, std::size_t dpitch, const void* sr
 {
     if (width == 0 || height == 0) return cudaSuccess;
     std::shared_lock<std::shared_mutex> lock(objectsLock);
-    const bool srcDevice = kind == cudaMemcpyDefault ? isDevicePointer(src) : sourceIsDevice(kind);
-    const bool dstDevice = kind == cudaMemcpyDefault ? isDevicePointer(dst) : destinationIsDevice(kind);
-    std::size_t srcExtent = 0, dstExtent = 0;
-    if (!regionExtent(width, height, spitch, srcExtent) || !regionExtent(width, height, dpitch, dstExtent) ||
-        checkCopySide(src, srcExtent, srcDevice) != cudaSuccess ||
-        checkCopySide(dst, dstExtent, dstDevice) != cudaSuccess) {
+    if (!validCopySide(src, spitch, width, height, kind, sourceIsDevice(kind)) ||
+        !validCopySide(dst, dpitch, width, height, kind, destinationIsDevice(kind))) {
         return cudaErrorInvalidValue;
     }
-    return copy2D(static_cast<unsigned char*>(dst), dpitch, static_cast<const unsigned char*>(src), spitch, width,
-                  height);
+    copy2D(static_cast<unsigned char*>(dst), dpitch, static_cast<const unsigned char*>(src), spitch, width, height);
+    return cudaSuccess;
 }
 
 cudaError_t CpuRuntime::memcpy2DAsync(void* dst, std::size_t dpitch, const void* src, std::size_t spitch,
@@ -486,26 +487,39 @@ cudaError_t CpuRuntime::memcpy2DAsync(void* dst, std::size_t dpitch, const void*
     return memcpy2D(dst, dpitch, src, spitch, width, height, kind);
 }
 
+cudaError_t CpuRuntime::prepareArrayCopy(const void* handle, std::size_t wOffset, std::size_t hOffset,
+                                         const void* linear, std::size_t linearPitch, std::size_t width,
+                                         std::size_t height, cudaMemcpyKind kind, bool linearDevice,
+                                         unsigned char*& start, std::size_t& arrayPitch) const
+{
+    if (cudaError_t error = stickyError()) return error;
+    if (!validKind(kind)) return cudaErrorInvalidMemcpyDirection;
+    if (!handle || !linear) return cudaErrorInvalidValue;
+    if (width > linearPitch || linearPitch > maxMemPitch) return cudaErrorInvalidPitchValue;
+    std::shared_ptr<cpu::ArrayObject> array = findArray(handle);
+    if (!array) return cudaErrorInvalidValue;
+    if (width == 0 || height == 0) return cudaSuccess;
+    unsigned char* first = nullptr;
+    if (arrayRegionStart(*array, wOffset, hOffset, width, height, first) != cudaSuccess ||
+        !validCopySide(linear, linearPitch, width, height, kind, linearDevice)) {
+        return cudaErrorInvalidValue;
+    }
+    start = first;
+    arrayPitch = array->view.pitch;
+    return cudaSuccess;
+}
+
 cudaError_t CpuRuntime::memcpy2DToArray(cudaArray_t dst, std::size_t wOffset, std::size_t hOffset, const void* src,
                                         std::size_t spitch, std::size_t width, std::size_t height,
                                         cudaMemcpyKind kind)
 {
-    if (cudaError_t error = stickyError()) return fail(error);
-    if (!validKind(kind)) return fail(cudaErrorInvalidMemcpyDirection);
-    if (!dst || !src) return fail(cudaErrorInvalidValue);
-    if (width > spitch || spitch > maxMemPitch) return fail(cudaErrorInvalidPitchValue);
     std::shared_lock<std::shared_mutex> lock(objectsLock);
-    std::shared_ptr<cpu::ArrayObject> array = findArray(dst);
-    if (!array) return fail(cudaErrorInvalidValue);
-    if (width == 0 || height == 0) return cudaSuccess;
     unsigned char* start = nullptr;
-    std::size_t srcExtent = 0;
-    const bool srcDevice = kind == cudaMemcpyDefault ? isDevicePointer(src) : sourceIsDevice(kind);
-    if (arrayRegionStart(*array, wOffset, hOffset, width, height, start) != cudaSuccess ||
-        !regionExtent(width, height, spitch, srcExtent) || checkCopySide(src, srcExtent, srcDevice) != cudaSuccess) {
-        return fail(cudaErrorInvalidValue);
-    }
-    return copy2D(start, array->view.pitch, static_cast<const unsigned char*>(src), spitch, width, height);
+    std::size_t pitch = 0;
+    const cudaError_t error =
+        prepareArrayCopy(dst, wOffset, hOffset, src, spitch, width, height, kind, sourceIsDevice(kind), start, pitch);
+    if (start) copy2D(start, pitch, static_cast<const unsigned char*>(src), spitch, width, height);
+    return fail(error);
 }
 
 cudaError_t CpuRuntime::memcpy2DToArrayAsync(cudaArray_t dst, std::size_t wOffset, std::size_t hOffset,
@@ -519,22 +533,13 @@ cudaError_t CpuRuntime::memcpy2DFromArray(void* dst, std::size_t dpitch, cudaArr
                                           std::size_t hOffset, std::size_t width, std::size_t height,
                                           cudaMemcpyKind kind)
 {
-    if (cudaError_t error = stickyError()) return fail(error);
-    if (!validKind(kind)) return fail(cudaErrorInvalidMemcpyDirection);
-    if (!dst || !src) return fail(cudaErrorInvalidValue);
-    if (width > dpitch || dpitch > maxMemPitch) return fail(cudaErrorInvalidPitchValue);
     std::shared_lock<std::shared_mutex> lock(objectsLock);
-    std::shared_ptr<cpu::ArrayObject> array = findArray(src);
-    if (!array) return fail(cudaErrorInvalidValue);
-    if (width == 0 || height == 0) return cudaSuccess;
     unsigned char* start = nullptr;
-    std::size_t dstExtent = 0;
-    const bool dstDevice = kind == cudaMemcpyDefault ? isDevicePointer(dst) : destinationIsDevice(kind);
-    if (arrayRegionStart(*array, wOffset, hOffset, width, height, start) != cudaSuccess ||
-        !regionExtent(width, height, dpitch, dstExtent) || checkCopySide(dst, dstExtent, dstDevice) != cudaSuccess) {
-        return fail(cudaErrorInvalidValue);
-    }
-    return copy2D(static_cast<unsigned char*>(dst), dpitch, start, array->view.pitch, width, height);
+    std::size_t pitch = 0;
+    const cudaError_t error = prepareArrayCopy(src, wOffset, hOffset, dst, dpitch, width, height, kind,
+                                               destinationIsDevice(kind), start, pitch);
+    if (start) copy2D(static_cast<unsigned char*>(dst), dpitch, start, pitch, width, height);
+    return fail(error);
 }
 
 cudaError_t CpuRuntime::memcpy2DFromArrayAsync(void* dst, std::size_t dpitch, cudaArray_const_t src,
@@ -633,7 +638,7 @@ unsigned char* surfaceAddress(cudaSurfaceObject_t handle, int x, int y, cudaSurf
 {
     Launch* launch = currentLaunch;
     if (!launch) return nullptr;
-    const SurfaceObject* surface = launch->runtime->findSurface(handle);
+    const SurfaceObject* surface = resolve(*launch, resolvedSurfaces, handle, &CpuRuntime::findSurface);
     if (!surface) {
         launch->recordFault(cudaErrorIllegalAddress);
         return nullptr;

@@ -86,21 +86,27 @@ public:
     const cpu::SurfaceObject* findSurface(cudaSurfaceObject_t handle) const;
 
 private:
-    struct Region {
-        unsigned char* base;
-        std::size_t size;
-    };
-
     cudaError_t fail(cudaError_t error);
     cudaError_t stickyError() const;
-    // The bytes [ptr, ptr + size) when they lie inside one device allocation.
-    bool findDeviceRange(const void* ptr, std::size_t size, Region& region) const;
+    // The device allocation holding all of [ptr, ptr + size); null when none does.
+    const std::shared_ptr<cpu::Storage>* findAllocation(const void* ptr, std::size_t size) const;
     bool isDevicePointer(const void* ptr) const;
-    cudaError_t checkCopySide(const void* ptr, std::size_t extent, bool device) const;
+    // False when `height` rows of `width` bytes at `pitch` from `ptr` overflow,
+    // or lie on the device side of the copy (as `kind` declares it, or as the
+    // pointer shows for cudaMemcpyDefault) without fitting one allocation.
+    bool validCopySide(const void* ptr, std::size_t pitch, std::size_t width, std::size_t height,
+                       cudaMemcpyKind kind, bool declaredDevice) const;
     std::shared_ptr<cpu::ArrayObject> findArray(const void* handle) const;
     // Copies between linear memory after the caller's argument checks.
     cudaError_t copyLinear(void* dst, std::size_t dpitch, const void* src, std::size_t spitch, std::size_t width,
                            std::size_t height, cudaMemcpyKind kind) const;
+    // Checks a copy between the array `handle` and linear memory at `linear`
+    // and finds the array region's first byte and pitch; `start` stays null
+    // when there is nothing to copy. The caller holds objectsLock.
+    cudaError_t prepareArrayCopy(const void* handle, std::size_t wOffset, std::size_t hOffset, const void* linear,
+                                 std::size_t linearPitch, std::size_t width, std::size_t height,
+                                 cudaMemcpyKind kind, bool linearDevice, unsigned char*& start,
+                                 std::size_t& arrayPitch) const;
     cudaError_t makeImageView(const cudaResourceDesc& resDesc, cpu::ImageView& view,
                               std::shared_ptr<cpu::Storage>& storage) const;
     void runLaunch(const Kernel& kernel, dim3 grid, dim3 block, void** args);
