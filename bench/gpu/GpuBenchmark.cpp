@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "ImagePair.h"
 #include "ThreadParallelFor.h"
 #include "gpu/CpuRuntime.h"
 
@@ -16,54 +17,21 @@ VITREL_DECLARE_KERNEL(boxBlurKernel)
 namespace {
 
 using namespace gpu;
+using testing::ImagePair;
 
-// A source texture and a destination surface of one image size.
-class ImagePair {
-public:
-    ImagePair(CpuRuntime& runtime, int width, int height) : runtime(runtime)
-    {
-        const cudaChannelFormatDesc desc = float4ChannelDesc();
-        std::vector<float4> pixels(static_cast<size_t>(width) * height);
-        for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = {float(i % 251), float(i % 13), 0.5f, 1.0f};
-        runtime.mallocArray(&source, &desc, width, height, cudaArraySurfaceLoadStore);
-        runtime.mallocArray(&destination, &desc, width, height, cudaArraySurfaceLoadStore);
-        runtime.memcpy2DToArray(source, 0, 0, pixels.data(), width * sizeof(float4), width * sizeof(float4), height,
-                                cudaMemcpyHostToDevice);
-        cudaResourceDesc resource{};
-        resource.resType = cudaResourceTypeArray;
-        resource.res.array.array = source;
-        cudaTextureDesc texDesc{};
-        texDesc.addressMode[0] = texDesc.addressMode[1] = cudaAddressModeClamp;
-        texDesc.filterMode = cudaFilterModeLinear;
-        texDesc.normalizedCoords = 1;
-        runtime.createTextureObject(&texture, &resource, &texDesc);
-        resource.res.array.array = destination;
-        runtime.createSurfaceObject(&surface, &resource);
-    }
-
-    ~ImagePair()
-    {
-        runtime.destroyTextureObject(texture);
-        runtime.destroySurfaceObject(surface);
-        runtime.freeArray(source);
-        runtime.freeArray(destination);
-    }
-
-    ImagePair(const ImagePair&) = delete;
-    ImagePair& operator=(const ImagePair&) = delete;
-
-    CpuRuntime& runtime;
-    cudaArray_t source = nullptr;
-    cudaArray_t destination = nullptr;
-    cudaTextureObject_t texture = 0;
-    cudaSurfaceObject_t surface = 0;
-};
+// A source pattern whose neighbouring texels differ, so that filtering does real work.
+std::vector<float4> pattern(int width, int height)
+{
+    std::vector<float4> pixels(static_cast<size_t>(width) * height);
+    for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = {float(i % 251), float(i % 13), 0.5f, 1.0f};
+    return pixels;
+}
 
 void BM_BilinearFetchesOneCore(benchmark::State& state)
 {
     const int width = 512, height = 512, fetches = 16;
     CpuRuntime runtime;
-    ImagePair images(runtime, width, height);
+    ImagePair images(runtime, width, height, pattern(width, height));
     for (auto _ : state) {
         runtime.launch(VITREL_KERNEL(bilinearFetchKernel), gridFor(width, height), imageBlock(), nullptr,
                        images.texture, images.surface, width, height, fetches);
@@ -80,7 +48,7 @@ void BM_BoxBlur1080p(benchmark::State& state)
     CpuRuntime runtime;
     testing::ThreadParallelFor parallel(threads);
     if (threads > 1) runtime.setParallelFor(&parallel);
-    ImagePair images(runtime, width, height);
+    ImagePair images(runtime, width, height, pattern(width, height));
     for (auto _ : state) {
         runtime.launch(VITREL_KERNEL(boxBlurKernel), gridFor(width, height), imageBlock(), nullptr, images.texture,
                        images.surface, width, height);

@@ -51,25 +51,15 @@ TEST(BackendsTest, CudaBackendWithoutGpuReportsErrorsAndCpuBackendServes)
     EXPECT_EQ(cuda->streamSynchronize(nullptr), error);
 
     CpuRuntime& cpu = cpuRuntime();
-    cudaArray_t source = makeArray(cpu, 16, 16, std::vector<float4>(256, float4{1, 2, 3, 4}));
-    cudaArray_t destination = makeArray(cpu, 16, 16, std::vector<float4>(256));
-    const cudaResourceDesc sourceResource = arrayResource(source);
-    const cudaResourceDesc destinationResource = arrayResource(destination);
-    const cudaTextureDesc texDesc = textureDesc(cudaFilterModeLinear, cudaAddressModeClamp, true);
-    cudaTextureObject_t texture = 0;
-    cudaSurfaceObject_t surface = 0;
-    ASSERT_EQ(cpu.createTextureObject(&texture, &sourceResource, &texDesc, nullptr), cudaSuccess);
-    ASSERT_EQ(cpu.createSurfaceObject(&surface, &destinationResource), cudaSuccess);
-    ASSERT_EQ(cpu.launch(VITREL_KERNEL(boxBlurKernel), gridFor(16, 16), imageBlock(), nullptr, texture, surface, 16, 16),
+    ImagePair images(cpu, 16, 16, std::vector<float4>(256, float4{1, 2, 3, 4}));
+    ASSERT_EQ(images.status(), cudaSuccess);
+    ASSERT_EQ(cpu.launch(VITREL_KERNEL(boxBlurKernel), gridFor(16, 16), imageBlock(), nullptr, images.texture,
+                         images.surface, 16, 16),
               cudaSuccess);
     EXPECT_EQ(cpu.streamSynchronize(nullptr), cudaSuccess);
-    const float4 pixel = readArray(cpu, destination, 16, 16)[17];
+    const float4 pixel = readArray(cpu, images.destination, 16, 16)[17];
     EXPECT_NEAR(pixel.x, 1.0f, 1e-6f);
     EXPECT_NEAR(pixel.w, 4.0f, 1e-6f);
-    cpu.destroyTextureObject(texture);
-    cpu.destroySurfaceObject(surface);
-    cpu.freeArray(source);
-    cpu.freeArray(destination);
 }
 
 }  // namespace

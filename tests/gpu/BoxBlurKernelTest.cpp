@@ -51,21 +51,14 @@ TEST(BoxBlurKernelTest, MatchesThePlainReferenceExactly)
         CpuRuntime runtime;
         ThreadParallelFor parallel(threads);
         runtime.setParallelFor(&parallel);
-        cudaArray_t source = makeArray(runtime, width, height, image);
-        cudaArray_t destination = makeArray(runtime, width, height, std::vector<float4>(image.size()));
-        const cudaResourceDesc sourceResource = arrayResource(source);
-        const cudaResourceDesc destinationResource = arrayResource(destination);
-        const cudaTextureDesc desc = textureDesc(cudaFilterModeLinear, cudaAddressModeClamp, true);
-        cudaTextureObject_t texture = 0;
-        cudaSurfaceObject_t surface = 0;
-        ASSERT_EQ(runtime.createTextureObject(&texture, &sourceResource, &desc, nullptr), cudaSuccess);
-        ASSERT_EQ(runtime.createSurfaceObject(&surface, &destinationResource), cudaSuccess);
+        ImagePair images(runtime, width, height, image);
+        ASSERT_EQ(images.status(), cudaSuccess);
 
-        ASSERT_EQ(runtime.launch(VITREL_KERNEL(boxBlurKernel), gridFor(width, height), imageBlock(), nullptr, texture,
-                                 surface, width, height),
+        ASSERT_EQ(runtime.launch(VITREL_KERNEL(boxBlurKernel), gridFor(width, height), imageBlock(), nullptr,
+                                 images.texture, images.surface, width, height),
                   cudaSuccess);
         ASSERT_EQ(runtime.streamSynchronize(nullptr), cudaSuccess);
-        const std::vector<float4> blurred = readArray(runtime, destination, width, height);
+        const std::vector<float4> blurred = readArray(runtime, images.destination, width, height);
         for (int i = 0; i < width * height; ++i) EXPECT_TRUE(sameBits(blurred[i], expected[i])) << "pixel " << i;
     }
 }
@@ -86,23 +79,11 @@ TEST(BoxBlurKernelTest, RendersOfSeveralThreadsShareOneRuntime)
             for (int i = 0; i < width * height; ++i) image[i] = {float(t), float(i % 7), float(i % 5), 1.0f};
             const std::vector<float4> expected = referenceBlur(image, width, height);
             for (int iteration = 0; iteration < 25; ++iteration) {
-                cudaArray_t source = makeArray(runtime, width, height, image);
-                cudaArray_t destination = makeArray(runtime, width, height, std::vector<float4>(image.size()));
-                const cudaResourceDesc sourceResource = arrayResource(source);
-                const cudaResourceDesc destinationResource = arrayResource(destination);
-                const cudaTextureDesc desc = textureDesc(cudaFilterModeLinear, cudaAddressModeClamp, true);
-                cudaTextureObject_t texture = 0;
-                cudaSurfaceObject_t surface = 0;
-                runtime.createTextureObject(&texture, &sourceResource, &desc, nullptr);
-                runtime.createSurfaceObject(&surface, &destinationResource);
-                runtime.launch(VITREL_KERNEL(boxBlurKernel), gridFor(width, height), imageBlock(), nullptr, texture,
-                               surface, width, height);
-                const std::vector<float4> blurred = readArray(runtime, destination, width, height);
+                ImagePair images(runtime, width, height, image);
+                runtime.launch(VITREL_KERNEL(boxBlurKernel), gridFor(width, height), imageBlock(), nullptr,
+                               images.texture, images.surface, width, height);
+                const std::vector<float4> blurred = readArray(runtime, images.destination, width, height);
                 for (int i = 0; i < width * height; ++i) mismatches[t] += !sameBits(blurred[i], expected[i]);
-                runtime.destroyTextureObject(texture);
-                runtime.destroySurfaceObject(surface);
-                runtime.freeArray(source);
-                runtime.freeArray(destination);
             }
         });
     }

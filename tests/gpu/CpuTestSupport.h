@@ -1,12 +1,13 @@
 #pragma once
-// Helpers shared by the CPU backend tests: float4 images in arrays, textures
-// with the effect's sampling, and the test kernels.
+// Helpers shared by the CPU backend tests: float4 images in arrays, the
+// texture and surface set-up of ImagePair.h, and the test kernels.
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <vector>
 
+#include "ImagePair.h"
 #include "gpu/CpuRuntime.h"
 #include "gpu/VectorTypes.h"
 
@@ -16,25 +17,6 @@ VITREL_DECLARE_KERNEL(surfaceKernel)
 VITREL_DECLARE_KERNEL(indexKernel)
 
 namespace gpu::testing {
-
-inline cudaTextureDesc textureDesc(cudaTextureFilterMode filter, cudaTextureAddressMode address, bool normalized)
-{
-    cudaTextureDesc desc{};
-    desc.addressMode[0] = address;
-    desc.addressMode[1] = address;
-    desc.filterMode = filter;
-    desc.readMode = cudaReadModeElementType;
-    desc.normalizedCoords = normalized ? 1 : 0;
-    return desc;
-}
-
-inline cudaResourceDesc arrayResource(cudaArray_t array)
-{
-    cudaResourceDesc desc{};
-    desc.resType = cudaResourceTypeArray;
-    desc.res.array.array = array;
-    return desc;
-}
 
 // A width x height float4 array filled with `pixels` (row-major, tightly packed).
 inline cudaArray_t makeArray(Runtime& runtime, int width, int height, const std::vector<float4>& pixels,
