@@ -84,9 +84,7 @@ bool XMLParameterManager::createParameters(const XMLEffectDefinition& definition
 {
     Logger::getInstance().logMessage(LogLevel::INFO, "XMLParameterManager::createParameters called");
     try {
-        if (pages.empty()) {
-            pages["Main"] = createPage("Main", descriptor);
-        }
+        firstPage(pages, descriptor);
         for (const auto& def : definition.getParameters()) {
             defineParameter(def, descriptor);
         }
@@ -249,10 +247,7 @@ OFX::StringParamDescriptor* XMLParameterManager::createStringParam(const Paramet
 OFX::StringParamDescriptor* XMLParameterManager::createFilePathParam(const ParameterDef& def,
                                                                      OFX::ImageEffectDescriptor& descriptor)
 {
-    OFX::StringParamDescriptor* param = descriptor.defineStringParam(def.name);
-    setAllLabels(*param, def.label);
-    param->setHint(def.hint);
-    param->setDefault(def.defaultString);
+    OFX::StringParamDescriptor* param = createStringParam(def, descriptor);
     param->setStringType(OFX::eStringTypeFilePath);
     param->setFilePathExists(def.mustExist);
     return param;
@@ -297,6 +292,14 @@ OFX::PageParamDescriptor* XMLParameterManager::createPage(const std::string& nam
     return page;
 }
 
+OFX::PageParamDescriptor* XMLParameterManager::firstPage(PageMap& pages, OFX::ImageEffectDescriptor& descriptor)
+{
+    if (pages.empty()) {
+        pages["Main"] = createPage("Main", descriptor);
+    }
+    return pages.begin()->second;
+}
+
 void XMLParameterManager::applyResolutionDependency(OFX::ParamDescriptor& parameter,
                                                     const std::string& resDependent, const std::string& hint)
 {
@@ -317,10 +320,7 @@ bool XMLParameterManager::organizeUI(const XMLEffectDefinition& definition,
     Logger& log = Logger::getInstance();
     log.logMessage(LogLevel::INFO, "XMLParameterManager::organizeUI called");
     try {
-        if (pages.empty()) {
-            pages["Main"] = createPage("Main", descriptor);
-        }
-        OFX::PageParamDescriptor* page = pages.begin()->second;
+        OFX::PageParamDescriptor* page = firstPage(pages, descriptor);
 
         int groupCount = 0;
         int parentedCount = 0;

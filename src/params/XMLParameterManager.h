@@ -68,5 +68,7 @@ public:
                                    const std::string& hint);
 
 private:
+    // The first page of `pages`; defines "Main" when there is none.
+    OFX::PageParamDescriptor* firstPage(PageMap& pages, OFX::ImageEffectDescriptor& descriptor);
     void defineParameter(const ParameterDef& def, OFX::ImageEffectDescriptor& descriptor);
 };
