@@ -44,7 +44,7 @@ endif()
 
 if(VITREL_HAVE_CUDA)
   execute_process(COMMAND ${CMAKE_CUDA_COMPILER} --list-gpu-arch
-                  OUTPUT_VARIABLE nvcc_archs RESULT_VARIABLE nvcc_result ERROR_QUIET)
+                  OUTPUT_VARIABLE nvcc_archs ERROR_QUIET)
   string(REGEX MATCHALL "compute_[0-9]+" nvcc_archs "${nvcc_archs}")
   set(oldest "")
   foreach(arch IN LISTS nvcc_archs)
@@ -72,10 +72,10 @@ function(vitrel_add_kernels target)
   if(ARG_CPU_ONLY)
     target_compile_definitions(${target} PRIVATE VITREL_CPU_KERNELS_ONLY=1)
   endif()
+  set(out_dir "${CMAKE_CURRENT_BINARY_DIR}/${target}_kernels")
   foreach(source IN LISTS ARG_SOURCES)
     get_filename_component(source "${source}" ABSOLUTE)
     get_filename_component(stem "${source}" NAME_WE)
-    set(out_dir "${CMAKE_CURRENT_BINARY_DIR}/${target}_kernels")
 
     # CPU form: a C++ unit that includes the kernel source.
     set(cpu_unit "${out_dir}/${stem}.cpu.cpp")
