@@ -93,11 +93,16 @@ protected:
     Runtime() = default;
 };
 
-// The grid of 16 x 16 blocks that covers a width x height image.
+// Image kernels run one thread per pixel in square blocks of this side.
+constexpr unsigned int imageBlockSide = 16;
+
+constexpr dim3 imageBlock() { return dim3(imageBlockSide, imageBlockSide, 1); }
+
+// The grid of image blocks that covers a width x height image.
 inline dim3 gridFor(int width, int height)
 {
-    return dim3((static_cast<unsigned>(width) + 15u) / 16u, (static_cast<unsigned>(height) + 15u) / 16u, 1u);
+    return dim3((static_cast<unsigned>(width) + imageBlockSide - 1) / imageBlockSide,
+                (static_cast<unsigned>(height) + imageBlockSide - 1) / imageBlockSide, 1u);
 }
-constexpr dim3 imageBlock() { return dim3(16, 16, 1); }
 
 }  // namespace gpu
