@@ -1,8 +1,6 @@
 #include "ofx/Interact.h"
 
 #include <cstring>
-#include <exception>
-#include <iostream>
 
 #include "ofx/ActionStatus.h"
 #include "ofx/ImageEffect.h"

@@ -36,8 +36,6 @@ void runSerially(unsigned int nThreads, const Function& function) {
 
 }  // namespace
 
-bool isAvailable() { return Private::suites().multiThread != nullptr; }
-
 unsigned int getNumCPUs() {
     const OfxMultiThreadSuiteV1* suite = Private::suites().multiThread;
     unsigned int n = 1;
@@ -70,10 +68,6 @@ void run(unsigned int nThreads, const Function& function) {
         }
         throw Exception::Suite(status, "the host's multiThread failed");
     }
-}
-
-void Processor::multiThread(unsigned int nThreads) {
-    run(nThreads, [this](unsigned int index, unsigned int max) { multiThreadFunction(index, max); });
 }
 
 }  // namespace MultiThread

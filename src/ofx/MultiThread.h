@@ -17,24 +17,12 @@ using Function = std::function<void(unsigned int threadIndex, unsigned int threa
 // Number of CPUs the host lets us use; 1 without the suite.
 unsigned int getNumCPUs();
 
-// True when the host offers the multithread suite.
-bool isAvailable();
-
 // True when the calling thread is one the host spawned for multiThread.
 bool isSpawnedThread();
 
 // Runs `function` once for each thread index in [0, nThreads) and returns
 // when all have finished. nThreads 0 means getNumCPUs().
 void run(unsigned int nThreads, const Function& function);
-
-// Base for work split over threads: override multiThreadFunction.
-class Processor {
-public:
-    virtual ~Processor() = default;
-    virtual void multiThreadFunction(unsigned int threadIndex, unsigned int threadMax) = 0;
-    // Runs multiThreadFunction on nThreads threads (0 = all CPUs).
-    void multiThread(unsigned int nThreads = 0);
-};
 
 }  // namespace MultiThread
 }  // namespace OFX

@@ -4,8 +4,10 @@
 #include "ofx/Suites.h"
 
 namespace OFX {
+namespace {
 
-void throwPropertyStatus(OfxStatus status, const char* name) {
+// Throws the exception matching a failed property call.
+[[noreturn]] void throwPropertyStatus(OfxStatus status, const char* name) {
     const std::string property = name ? name : "";
     switch (status) {
         case kOfxStatErrUnknown:
@@ -16,8 +18,6 @@ void throwPropertyStatus(OfxStatus status, const char* name) {
             throw Exception::Suite(status, "property call failed (status " + std::to_string(status) + "): " + property);
     }
 }
-
-namespace {
 
 void check(OfxStatus status, const char* name) {
     if (status != kOfxStatOK) throwPropertyStatus(status, name);

@@ -46,7 +46,4 @@ private:
     OfxPropertySetHandle handle_;
 };
 
-// Throws the exception matching a failed property call.
-void throwPropertyStatus(OfxStatus status, const char* name);
-
 }  // namespace OFX

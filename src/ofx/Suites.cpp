@@ -66,8 +66,6 @@ const ImageEffectHostDescription* getImageEffectHostDescription() {
 
 const OfxDrawSuiteV1* getDrawSuite() { return gSuites.draw; }
 
-void throwSuiteStatusException(OfxStatus status) { throw Exception::Suite(status); }
-
 void throwHostMissingSuiteException(const std::string& suiteName) {
     throw Exception::HostInadequate("the host does not offer the suite " + suiteName);
 }

@@ -38,8 +38,7 @@ const ImageEffectHostDescription* getImageEffectHostDescription();
 // The Draw Suite for overlays; null when the host has none.
 const OfxDrawSuiteV1* getDrawSuite();
 
-// Throws the exception that carries an OFX status back to the host.
-[[noreturn]] void throwSuiteStatusException(OfxStatus status);
+// Throws Exception::HostInadequate naming the suite the host lacks.
 [[noreturn]] void throwHostMissingSuiteException(const std::string& suiteName);
 
 namespace Private {
