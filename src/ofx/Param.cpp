@@ -1,7 +1,7 @@
 #include "ofx/Param.h"
 
+#include "ofx/ChoiceOptions.h"
 #include "ofx/Exceptions.h"
-#include "ofx/ParamDescriptor.h"
 #include "ofx/Suites.h"
 
 namespace OFX {
@@ -35,8 +35,9 @@ void Param::setIsSecret(bool secret) { props_.setInt(kOfxParamPropSecret, secret
 bool Param::getIsEnable() const { return props_.getIntOr(kOfxParamPropEnabled, 1) != 0; }
 void Param::setEnabled(bool enabled) { props_.setInt(kOfxParamPropEnabled, enabled ? 1 : 0); }
 
-// The suite's value functions are variadic: each dimension travels as a
-// real double or int (E.1 of the ABI), never as another type.
+// The suite's value functions are variadic: each dimension must travel as
+// exactly the type the parameter holds, a double or an int; an int passed
+// for a double would be read as garbage.
 
 DoubleParam::DoubleParam(const std::string& name, OfxParamHandle handle, OfxPropertySetHandle props)
     : Param(name, eDoubleParam, handle, props) {}
@@ -144,24 +145,14 @@ int ChoiceParam::getValueAtTime(double time) const {
 
 void ChoiceParam::setValue(int value) { check(ps().paramSetValue(getHandle(), value), "paramSetValue"); }
 
-int ChoiceParam::getNOptions() const { return getPropertySet().getDimension(kOfxParamPropChoiceOption); }
+int ChoiceParam::getNOptions() const { return Private::choiceOptionCount(getPropertySet()); }
 
 std::string ChoiceParam::getOption(int index) const { return getPropertySet().getString(kOfxParamPropChoiceOption, index); }
 
-void ChoiceParam::resetOptions() {
-    std::vector<std::string> options;
-    for (int i = 0; i < getNOptions(); ++i) options.push_back(getOption(i));
-    const std::string hint = getHint();
-    const std::string kept = Private::hintWithoutOptionLines(hint, options);
-    if (kept != hint) setHint(kept);
-    getPropertySet().reset(kOfxParamPropChoiceOption);
-    labelLines_ = 0;
-}
+void ChoiceParam::resetOptions() { Private::resetChoiceOptions(getPropertySet()); }
 
 void ChoiceParam::appendOption(const std::string& option, const std::string& label) {
-    getPropertySet().setString(kOfxParamPropChoiceOption, option, getNOptions());
-    if (label.empty()) return;
-    setHint(Private::hintWithOptionLine(getHint(), option, label, labelLines_++ == 0));
+    Private::appendChoiceOption(getPropertySet(), option, label);
 }
 
 StringParam::StringParam(const std::string& name, OfxParamHandle handle, OfxPropertySetHandle props)

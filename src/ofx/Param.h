@@ -93,9 +93,6 @@ public:
     void resetOptions();
     // As ChoiceParamDescriptor::appendOption.
     void appendOption(const std::string& option, const std::string& label = std::string());
-
-private:
-    int labelLines_ = 0;
 };
 
 class StringParam : public Param {

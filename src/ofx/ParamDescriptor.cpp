@@ -1,5 +1,6 @@
 #include "ofx/ParamDescriptor.h"
 
+#include "ofx/ChoiceOptions.h"
 #include "ofx/Exceptions.h"
 #include "ofx/Suites.h"
 
@@ -115,26 +116,15 @@ ChoiceParamDescriptor::ChoiceParamDescriptor(const std::string& name, OfxPropert
     : ValueParamDescriptor(name, eChoiceParam, props) {}
 
 void ChoiceParamDescriptor::appendOption(const std::string& option, const std::string& label) {
-    setString(kOfxParamPropChoiceOption, option, getNOptions());
-    if (label.empty()) return;
-    setHint(Private::hintWithOptionLine(getHint(), option, label, labelLines_++ == 0));
+    if (isDefined()) Private::appendChoiceOption(getPropertySet(), option, label);
 }
 
 void ChoiceParamDescriptor::setDefault(int index) { setInt(kOfxParamPropDefault, index); }
 
-int ChoiceParamDescriptor::getNOptions() const {
-    return isDefined() ? getPropertySet().getDimension(kOfxParamPropChoiceOption) : 0;
-}
+int ChoiceParamDescriptor::getNOptions() const { return isDefined() ? Private::choiceOptionCount(getPropertySet()) : 0; }
 
 void ChoiceParamDescriptor::resetOptions() {
-    if (!isDefined()) return;
-    std::vector<std::string> options;
-    for (int i = 0; i < getNOptions(); ++i) options.push_back(getPropertySet().getString(kOfxParamPropChoiceOption, i));
-    const std::string hint = getHint();
-    const std::string kept = Private::hintWithoutOptionLines(hint, options);
-    if (kept != hint) setHint(kept);
-    getPropertySet().reset(kOfxParamPropChoiceOption);
-    labelLines_ = 0;
+    if (isDefined()) Private::resetChoiceOptions(getPropertySet());
 }
 
 // String
@@ -289,30 +279,4 @@ void ParametricParamDescriptor::addControlPoint(int curve, double time, double k
     }
 }
 
-namespace Private {
-
-std::string hintWithOptionLine(const std::string& hint, const std::string& option, const std::string& label,
-                               bool firstLine) {
-    return hint + (firstLine ? "\n\n" : "\n") + option + ": " + label;
-}
-
-std::string hintWithoutOptionLines(const std::string& hint, const std::vector<std::string>& options) {
-    std::string text = hint;
-    bool removed = false;
-    for (size_t newline = text.rfind('\n'); newline != std::string::npos; newline = text.rfind('\n')) {
-        bool optionLine = false;
-        for (const std::string& option : options) {
-            optionLine = optionLine || text.compare(newline + 1, option.size() + 2, option + ": ") == 0;
-        }
-        if (!optionLine) break;
-        text.erase(newline);
-        removed = true;
-    }
-    // The option lines are set off by an empty line; without one they are the plug-in's own text.
-    if (!removed || text.empty() || text.back() != '\n') return hint;
-    text.pop_back();
-    return text;
-}
-
-}  // namespace Private
 }  // namespace OFX

@@ -8,7 +8,6 @@
 
 #include <initializer_list>
 #include <string>
-#include <vector>
 
 #include "ofx/OfxApi.h"
 #include "ofx/PropertySet.h"
@@ -99,9 +98,6 @@ public:
     // Removes every option and the hint's option lines, so that options
     // appended afterwards do not repeat them.
     void resetOptions();
-
-private:
-    int labelLines_ = 0;
 };
 
 class StringParamDescriptor : public ValueParamDescriptor {
@@ -186,14 +182,5 @@ public:
 private:
     OfxParamHandle handle_;
 };
-
-namespace Private {
-// The hint with one more "option: label" line; the first such line is set
-// off from the hint's text by an empty line.
-std::string hintWithOptionLine(const std::string& hint, const std::string& option, const std::string& label,
-                               bool firstLine);
-// The hint without the trailing block of option lines for `options`.
-std::string hintWithoutOptionLines(const std::string& hint, const std::vector<std::string>& options);
-}  // namespace Private
 
 }  // namespace OFX
