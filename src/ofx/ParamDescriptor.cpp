@@ -61,10 +61,18 @@ void ValueParamDescriptor::setEvaluateOnChange(bool evaluate) {
 
 void ValueParamDescriptor::setIsPersistant(bool persistant) { setInt(kOfxParamPropPersistant, persistant ? 1 : 0); }
 
+void DoubleValuedParamDescriptor::setIncrement(double increment) { setDouble(kOfxParamPropIncrement, increment); }
+
+void DoubleValuedParamDescriptor::setDigits(int digits) { setInt(kOfxParamPropDigits, digits); }
+
+void DoubleValuedParamDescriptor::setDoubleType(DoubleTypeEnum type) {
+    setString(kOfxParamPropDoubleType, doubleTypeToString(type));
+}
+
 // Double
 
 DoubleParamDescriptor::DoubleParamDescriptor(const std::string& name, OfxPropertySetHandle props)
-    : ValueParamDescriptor(name, eDoubleParam, props) {}
+    : DoubleValuedParamDescriptor(name, eDoubleParam, props) {}
 
 void DoubleParamDescriptor::setDefault(double value) { setDouble(kOfxParamPropDefault, value); }
 
@@ -76,14 +84,6 @@ void DoubleParamDescriptor::setRange(double min, double max) {
 void DoubleParamDescriptor::setDisplayRange(double min, double max) {
     setDouble(kOfxParamPropDisplayMin, min);
     setDouble(kOfxParamPropDisplayMax, max);
-}
-
-void DoubleParamDescriptor::setIncrement(double increment) { setDouble(kOfxParamPropIncrement, increment); }
-
-void DoubleParamDescriptor::setDigits(int digits) { setInt(kOfxParamPropDigits, digits); }
-
-void DoubleParamDescriptor::setDoubleType(DoubleTypeEnum type) {
-    setString(kOfxParamPropDoubleType, doubleTypeToString(type));
 }
 
 // Int
@@ -159,7 +159,7 @@ void RGBAParamDescriptor::setDefault(double r, double g, double b, double a) {
 // 2D
 
 Double2DParamDescriptor::Double2DParamDescriptor(const std::string& name, OfxPropertySetHandle props)
-    : ValueParamDescriptor(name, eDouble2DParam, props) {}
+    : DoubleValuedParamDescriptor(name, eDouble2DParam, props) {}
 
 void Double2DParamDescriptor::setDefault(double x, double y) { setDoubles(kOfxParamPropDefault, {x, y}); }
 
@@ -171,14 +171,6 @@ void Double2DParamDescriptor::setRange(double minX, double minY, double maxX, do
 void Double2DParamDescriptor::setDisplayRange(double minX, double minY, double maxX, double maxY) {
     setDoubles(kOfxParamPropDisplayMin, {minX, minY});
     setDoubles(kOfxParamPropDisplayMax, {maxX, maxY});
-}
-
-void Double2DParamDescriptor::setIncrement(double increment) { setDouble(kOfxParamPropIncrement, increment); }
-
-void Double2DParamDescriptor::setDigits(int digits) { setInt(kOfxParamPropDigits, digits); }
-
-void Double2DParamDescriptor::setDoubleType(DoubleTypeEnum type) {
-    setString(kOfxParamPropDoubleType, doubleTypeToString(type));
 }
 
 void Double2DParamDescriptor::setDefaultCoordinateSystem(CoordinateSystemEnum system) {
@@ -193,7 +185,7 @@ void Double2DParamDescriptor::setDimensionLabels(const std::string& x, const std
 // 3D
 
 Double3DParamDescriptor::Double3DParamDescriptor(const std::string& name, OfxPropertySetHandle props)
-    : ValueParamDescriptor(name, eDouble3DParam, props) {}
+    : DoubleValuedParamDescriptor(name, eDouble3DParam, props) {}
 
 void Double3DParamDescriptor::setDefault(double x, double y, double z) {
     setDoubles(kOfxParamPropDefault, {x, y, z});
@@ -209,14 +201,6 @@ void Double3DParamDescriptor::setDisplayRange(double minX, double minY, double m
                                               double maxZ) {
     setDoubles(kOfxParamPropDisplayMin, {minX, minY, minZ});
     setDoubles(kOfxParamPropDisplayMax, {maxX, maxY, maxZ});
-}
-
-void Double3DParamDescriptor::setIncrement(double increment) { setDouble(kOfxParamPropIncrement, increment); }
-
-void Double3DParamDescriptor::setDigits(int digits) { setInt(kOfxParamPropDigits, digits); }
-
-void Double3DParamDescriptor::setDoubleType(DoubleTypeEnum type) {
-    setString(kOfxParamPropDoubleType, doubleTypeToString(type));
 }
 
 void Double3DParamDescriptor::setDimensionLabels(const std::string& x, const std::string& y, const std::string& z) {

@@ -62,15 +62,21 @@ public:
     void setIsPersistant(bool persistant);
 };
 
-class DoubleParamDescriptor : public ValueParamDescriptor {
+// What the one-, two- and three-dimensional double parameters share.
+class DoubleValuedParamDescriptor : public ValueParamDescriptor {
+public:
+    using ValueParamDescriptor::ValueParamDescriptor;
+    void setIncrement(double increment);
+    void setDigits(int digits);
+    void setDoubleType(DoubleTypeEnum type);
+};
+
+class DoubleParamDescriptor : public DoubleValuedParamDescriptor {
 public:
     DoubleParamDescriptor(const std::string& name, OfxPropertySetHandle props);
     void setDefault(double value);
     void setRange(double min, double max);
     void setDisplayRange(double min, double max);
-    void setIncrement(double increment);
-    void setDigits(int digits);
-    void setDoubleType(DoubleTypeEnum type);
 };
 
 class IntParamDescriptor : public ValueParamDescriptor {
@@ -121,28 +127,22 @@ public:
     void setDefault(double r, double g, double b, double a);
 };
 
-class Double2DParamDescriptor : public ValueParamDescriptor {
+class Double2DParamDescriptor : public DoubleValuedParamDescriptor {
 public:
     Double2DParamDescriptor(const std::string& name, OfxPropertySetHandle props);
     void setDefault(double x, double y);
     void setRange(double minX, double minY, double maxX, double maxY);
     void setDisplayRange(double minX, double minY, double maxX, double maxY);
-    void setIncrement(double increment);
-    void setDigits(int digits);
-    void setDoubleType(DoubleTypeEnum type);
     void setDefaultCoordinateSystem(CoordinateSystemEnum system);
     void setDimensionLabels(const std::string& x, const std::string& y);
 };
 
-class Double3DParamDescriptor : public ValueParamDescriptor {
+class Double3DParamDescriptor : public DoubleValuedParamDescriptor {
 public:
     Double3DParamDescriptor(const std::string& name, OfxPropertySetHandle props);
     void setDefault(double x, double y, double z);
     void setRange(double minX, double minY, double minZ, double maxX, double maxY, double maxZ);
     void setDisplayRange(double minX, double minY, double minZ, double maxX, double maxY, double maxZ);
-    void setIncrement(double increment);
-    void setDigits(int digits);
-    void setDoubleType(DoubleTypeEnum type);
     void setDimensionLabels(const std::string& x, const std::string& y, const std::string& z);
 };
 
