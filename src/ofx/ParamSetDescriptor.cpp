@@ -22,19 +22,27 @@ OfxPropertySetHandle ParamSetDescriptor::defineOnHost(const std::string& name, P
 }
 
 template <class Descriptor>
-Descriptor* ParamSetDescriptor::define(const std::string& name, ParamTypeEnum type) {
+Descriptor* ParamSetDescriptor::defined(const std::string& name, ParamTypeEnum type) const {
     auto existing = params_.find(name);
-    if (existing != params_.end()) {
-        if (existing->second->getType() != type) {
-            throw Exception::Suite(kOfxStatErrExists, "parameter '" + name + "' is already defined as " +
-                                                          paramTypeToString(existing->second->getType()));
-        }
-        return static_cast<Descriptor*>(existing->second.get());
+    if (existing == params_.end()) return nullptr;
+    if (existing->second->getType() != type) {
+        throw Exception::Suite(kOfxStatErrExists, "parameter '" + name + "' is already defined as " +
+                                                      paramTypeToString(existing->second->getType()));
     }
-    auto descriptor = std::make_unique<Descriptor>(name, defineOnHost(name, type));
+    return static_cast<Descriptor*>(existing->second.get());
+}
+
+template <class Descriptor>
+Descriptor* ParamSetDescriptor::keep(std::unique_ptr<Descriptor> descriptor) {
     Descriptor* result = descriptor.get();
-    params_[name] = std::move(descriptor);
+    params_[result->getName()] = std::move(descriptor);
     return result;
+}
+
+template <class Descriptor>
+Descriptor* ParamSetDescriptor::define(const std::string& name, ParamTypeEnum type) {
+    if (Descriptor* existing = defined<Descriptor>(name, type)) return existing;
+    return keep(std::make_unique<Descriptor>(name, defineOnHost(name, type)));
 }
 
 DoubleParamDescriptor* ParamSetDescriptor::defineDoubleParam(const std::string& name) {
@@ -86,14 +94,7 @@ PageParamDescriptor* ParamSetDescriptor::definePageParam(const std::string& name
 }
 
 ParametricParamDescriptor* ParamSetDescriptor::defineParametricParam(const std::string& name) {
-    auto existing = params_.find(name);
-    if (existing != params_.end()) {
-        if (existing->second->getType() != eParametricParam) {
-            throw Exception::Suite(kOfxStatErrExists, "parameter '" + name + "' is already defined as " +
-                                                          paramTypeToString(existing->second->getType()));
-        }
-        return static_cast<ParametricParamDescriptor*>(existing->second.get());
-    }
+    if (auto* existing = defined<ParametricParamDescriptor>(name, eParametricParam)) return existing;
     OfxPropertySetHandle props = nullptr;
     OfxParamHandle handle = nullptr;
     if (Private::suites().parametric) {
@@ -103,10 +104,7 @@ ParametricParamDescriptor* ParamSetDescriptor::defineParametricParam(const std::
             throw Exception::Suite(status, "paramGetHandle failed for parametric parameter '" + name + "'");
         }
     }
-    auto descriptor = std::make_unique<ParametricParamDescriptor>(name, handle, props);
-    ParametricParamDescriptor* result = descriptor.get();
-    params_[name] = std::move(descriptor);
-    return result;
+    return keep(std::make_unique<ParametricParamDescriptor>(name, handle, props));
 }
 
 ParamDescriptor* ParamSetDescriptor::getParamDescriptor(const std::string& name) const {

@@ -42,6 +42,11 @@ public:
     ParamDescriptor* getParamDescriptor(const std::string& name) const;
 
 private:
+    // The descriptor defined earlier under `name`, or nullptr; throws when it is of another kind.
+    template <class Descriptor>
+    Descriptor* defined(const std::string& name, ParamTypeEnum type) const;
+    template <class Descriptor>
+    Descriptor* keep(std::unique_ptr<Descriptor> descriptor);
     template <class Descriptor>
     Descriptor* define(const std::string& name, ParamTypeEnum type);
     OfxPropertySetHandle defineOnHost(const std::string& name, ParamTypeEnum type);
