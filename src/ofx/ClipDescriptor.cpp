@@ -2,7 +2,8 @@
 
 namespace OFX {
 
-ClipDescriptor::ClipDescriptor(const std::string& name, OfxPropertySetHandle props) : name_(name), props_(props) {}
+ClipDescriptor::ClipDescriptor(const std::string& name, OfxPropertySetHandle props)
+    : name_(name), props_(props), components_(props_, kOfxImageEffectPropSupportedComponents) {}
 
 void ClipDescriptor::setLabel(const std::string& label) { props_.setString(kOfxPropLabel, label); }
 
@@ -13,12 +14,7 @@ void ClipDescriptor::setLabels(const std::string& label, const std::string& shor
 }
 
 void ClipDescriptor::addSupportedComponent(PixelComponentEnum component) {
-    for (PixelComponentEnum existing : components_) {
-        if (existing == component) return;
-    }
-    components_.push_back(component);
-    props_.setString(kOfxImageEffectPropSupportedComponents, pixelComponentToString(component),
-                     static_cast<int>(components_.size()) - 1);
+    components_.add(pixelComponentToString(component));
 }
 
 void ClipDescriptor::setTemporalClipAccess(bool enabled) {

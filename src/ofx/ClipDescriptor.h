@@ -3,10 +3,10 @@
 // A clip being described inside describe-in-context.
 
 #include <string>
-#include <vector>
 
 #include "ofx/OfxApi.h"
 #include "ofx/PropertySet.h"
+#include "ofx/StringListProperty.h"
 #include "ofx/Types.h"
 
 namespace OFX {
@@ -20,8 +20,6 @@ public:
 
     void setLabel(const std::string& label);
     void setLabels(const std::string& label, const std::string& shortLabel, const std::string& longLabel);
-    // Each call adds one component to the list; the list is written from
-    // index 0 so that describing twice does not duplicate entries.
     void addSupportedComponent(PixelComponentEnum component);
     void setTemporalClipAccess(bool enabled);
     void setSupportsTiles(bool enabled);
@@ -31,7 +29,7 @@ public:
 private:
     std::string name_;
     PropertySet props_;
-    std::vector<PixelComponentEnum> components_;
+    StringListProperty components_;
 };
 
 }  // namespace OFX

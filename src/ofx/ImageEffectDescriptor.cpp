@@ -1,26 +1,21 @@
 #include "ofx/ImageEffectDescriptor.h"
 
-#include <algorithm>
-
 #include "ofx/Exceptions.h"
 #include "ofx/Suites.h"
 
 namespace OFX {
 namespace {
 
-void appendUnique(std::vector<std::string>& list, const PropertySet& props, const char* property,
-                  const std::string& value) {
-    if (std::find(list.begin(), list.end(), value) != list.end()) return;
-    list.push_back(value);
-    props.setString(property, value, static_cast<int>(list.size()) - 1);
-}
-
 const char* flag(bool enabled) { return enabled ? "true" : "false"; }
 
 }  // namespace
 
 ImageEffectDescriptor::ImageEffectDescriptor(OfxImageEffectHandle handle)
-    : ParamSetDescriptor(Private::effectParamSet(handle)), handle_(handle), props_(Private::effectPropertySet(handle)) {}
+    : ParamSetDescriptor(Private::effectParamSet(handle)),
+      handle_(handle),
+      props_(Private::effectPropertySet(handle)),
+      contexts_(props_, kOfxImageEffectPropSupportedContexts),
+      depths_(props_, kOfxImageEffectPropSupportedPixelDepths) {}
 
 ImageEffectDescriptor::~ImageEffectDescriptor() = default;
 
@@ -42,11 +37,11 @@ void ImageEffectDescriptor::setPluginDescription(const std::string& description)
 }
 
 void ImageEffectDescriptor::addSupportedContext(ContextEnum context) {
-    appendUnique(contexts_, props_, kOfxImageEffectPropSupportedContexts, contextToString(context));
+    contexts_.add(contextToString(context));
 }
 
 void ImageEffectDescriptor::addSupportedBitDepth(BitDepthEnum depth) {
-    appendUnique(depths_, props_, kOfxImageEffectPropSupportedPixelDepths, bitDepthToString(depth));
+    depths_.add(bitDepthToString(depth));
 }
 
 void ImageEffectDescriptor::setSingleInstance(bool enabled) {

@@ -8,13 +8,13 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "ofx/ClipDescriptor.h"
 #include "ofx/Interact.h"
 #include "ofx/OfxApi.h"
 #include "ofx/ParamSetDescriptor.h"
 #include "ofx/PropertySet.h"
+#include "ofx/StringListProperty.h"
 #include "ofx/Types.h"
 
 namespace OFX {
@@ -32,8 +32,6 @@ public:
     void setPluginGrouping(const std::string& grouping);
     void setPluginDescription(const std::string& description);
 
-    // The lists are written from index 0 for each descriptor object, so a
-    // host that calls describe twice never sees duplicates.
     void addSupportedContext(ContextEnum context);
     void addSupportedBitDepth(BitDepthEnum depth);
 
@@ -64,8 +62,8 @@ public:
 private:
     OfxImageEffectHandle handle_;
     PropertySet props_;
-    std::vector<std::string> contexts_;
-    std::vector<std::string> depths_;
+    StringListProperty contexts_;
+    StringListProperty depths_;
     std::map<std::string, std::unique_ptr<ClipDescriptor>> clips_;
     std::unique_ptr<EffectOverlayDescriptor> overlay_;
 };
