@@ -33,12 +33,18 @@ OfxRectI readWindow(const PropertySet& args) {
             args.getInt(kOfxImageEffectPropRenderWindow, 2), args.getInt(kOfxImageEffectPropRenderWindow, 3)};
 }
 
-RenderArguments renderArguments(const PropertySet& in) {
-    RenderArguments a;
+// The frame both render and is-identity are asked about.
+template <class Arguments>
+void readFrame(const PropertySet& in, Arguments& a) {
     a.time = in.getDouble(kOfxPropTime);
     a.renderScale = readScale(in);
     a.renderWindow = readWindow(in);
     a.fieldToRender = fieldFromString(in.getStringOr(kOfxImageEffectPropFieldToRender, kOfxImageFieldNone));
+}
+
+RenderArguments renderArguments(const PropertySet& in) {
+    RenderArguments a;
+    readFrame(in, a);
     a.sequentialRenderStatus = in.getIntOr(kOfxImageEffectPropSequentialRenderStatus, 0) != 0;
     a.interactiveRenderStatus = in.getIntOr(kOfxImageEffectPropInteractiveRenderStatus, 0) != 0;
     a.renderQualityDraft = in.getIntOr(kOfxImageEffectPropRenderQualityDraft, 0) != 0;
@@ -70,10 +76,7 @@ OfxStatus createInstance(const void* handle, PluginFactory& factory) {
 OfxStatus isIdentity(const void* handle, const PropertySet& in, const PropertySet& out) {
     ImageEffect& effect = instanceOf(handle);
     IsIdentityArguments args;
-    args.time = in.getDouble(kOfxPropTime);
-    args.renderScale = readScale(in);
-    args.renderWindow = readWindow(in);
-    args.fieldToRender = fieldFromString(in.getStringOr(kOfxImageEffectPropFieldToRender, kOfxImageFieldNone));
+    readFrame(in, args);
     Clip* clip = nullptr;
     double time = args.time;
     if (!effect.isIdentity(args, clip, time) || !clip) return kOfxStatReplyDefault;
