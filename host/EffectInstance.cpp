@@ -191,7 +191,7 @@ OfxStatus EffectInstance::sendChangeBracket(const char* type, const std::string&
 
     const OfxStatus end = sendAction(kOfxActionEndInstanceChanged, &reasonArgs);
     for (OfxStatus status : {begin, changed, end}) {
-        if (status != kOfxStatOK && status != kOfxStatReplyDefault) {
+        if (!succeeded(status)) {
             return status;
         }
     }
@@ -266,7 +266,7 @@ OfxStatus EffectInstance::getClipPreferences()
     outArgs.addInt(kOfxImageEffectFrameVarying, 1, {0});
 
     const OfxStatus status = sendAction(kOfxImageEffectActionGetClipPreferences, nullptr, &outArgs);
-    if (status != kOfxStatOK && status != kOfxStatReplyDefault) {
+    if (!succeeded(status)) {
         return status;
     }
     for (const auto& c : clips()) {
@@ -386,13 +386,12 @@ IdentityResult EffectInstance::isIdentity(const RenderRequest& request)
 RenderResult EffectInstance::render(const RenderRequest& request)
 {
     RenderResult result;
-    auto failed = [](OfxStatus s) { return s != kOfxStatOK && s != kOfxStatReplyDefault; };
     if (!clipPreferencesKnown_) {
         result.status = getClipPreferences();
-        if (failed(result.status)) return result;
+        if (!succeeded(result.status)) return result;
     }
     result.status = getRegionOfDefinition(request.time, request.renderScale, nullptr);
-    if (failed(result.status)) return result;
+    if (!succeeded(result.status)) return result;
 
     Clip* output = clip(kOfxImageEffectOutputClipName);
     const std::shared_ptr<Image> outputImage = output ? output->imageAt(request.time) : nullptr;
@@ -411,7 +410,7 @@ RenderResult EffectInstance::render(const RenderRequest& request)
         }
         return result;
     }
-    if (failed(identity.status)) {
+    if (!succeeded(identity.status)) {
         result.status = identity.status;
         return result;
     }
@@ -426,7 +425,7 @@ RenderResult EffectInstance::render(const RenderRequest& request)
     sequenceArgs.addInt(kOfxImageEffectPropInteractiveRenderStatus, 1, {request.interactive ? 1 : 0});
     addGpuArguments(sequenceArgs, request, host().config());
     const OfxStatus begin = sendAction(kOfxImageEffectActionBeginSequenceRender, &sequenceArgs);
-    if (failed(begin)) {
+    if (!succeeded(begin)) {
         result.status = begin;
         return result;
     }
@@ -446,7 +445,7 @@ RenderResult EffectInstance::render(const RenderRequest& request)
     }
 
     const OfxStatus end = sendAction(kOfxImageEffectActionEndSequenceRender, &sequenceArgs);
-    if (result.status == kOfxStatOK && failed(end)) {
+    if (result.status == kOfxStatOK && !succeeded(end)) {
         result.status = end;
     }
     if (outputImage && !outputImage->guardsIntact()) {
@@ -462,7 +461,7 @@ Overlay* EffectInstance::overlay()
         bool drawSuite = false;
         if (OfxPluginEntryPoint* entry = plugin().overlayEntry(&drawSuite)) {
             auto overlay = std::make_unique<Overlay>(*this, entry, drawSuite);
-            if (overlay->createStatus() == kOfxStatOK || overlay->createStatus() == kOfxStatReplyDefault) {
+            if (succeeded(overlay->createStatus())) {
                 overlay_ = std::move(overlay);
             }
         }

@@ -1,7 +1,6 @@
 #include "Host.h"
 
 #include <cstdio>
-#include <cstring>
 
 #include "ActionContext.h"
 #include "HostError.h"
@@ -11,32 +10,6 @@
 
 namespace vitrel {
 namespace host {
-
-const char* statusName(OfxStatus status)
-{
-    switch (status) {
-    case kOfxStatOK: return "kOfxStatOK";
-    case kOfxStatFailed: return "kOfxStatFailed";
-    case kOfxStatErrFatal: return "kOfxStatErrFatal";
-    case kOfxStatErrUnknown: return "kOfxStatErrUnknown";
-    case kOfxStatErrMissingHostFeature: return "kOfxStatErrMissingHostFeature";
-    case kOfxStatErrUnsupported: return "kOfxStatErrUnsupported";
-    case kOfxStatErrExists: return "kOfxStatErrExists";
-    case kOfxStatErrFormat: return "kOfxStatErrFormat";
-    case kOfxStatErrMemory: return "kOfxStatErrMemory";
-    case kOfxStatErrBadHandle: return "kOfxStatErrBadHandle";
-    case kOfxStatErrBadIndex: return "kOfxStatErrBadIndex";
-    case kOfxStatErrValue: return "kOfxStatErrValue";
-    case kOfxStatReplyYes: return "kOfxStatReplyYes";
-    case kOfxStatReplyNo: return "kOfxStatReplyNo";
-    case kOfxStatReplyDefault: return "kOfxStatReplyDefault";
-    case kOfxStatUnlicensed: return "kOfxStatUnlicensed";
-    case kOfxStatErrImageFormat: return "kOfxStatErrImageFormat";
-    case kOfxStatGPUOutOfMemory: return "kOfxStatGPUOutOfMemory";
-    case kOfxStatGPURenderFailed: return "kOfxStatGPURenderFailed";
-    default: return "unknown status";
-    }
-}
 
 Host::Host(HostConfig config) : config_(std::move(config)), description_(*this)
 {

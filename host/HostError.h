@@ -33,5 +33,12 @@ private:
 // Readable name of a status code ("kOfxStatErrBadIndex"), for messages.
 const char* statusName(OfxStatus status);
 
+// Whether the plug-in carried out an action: OK, or "reply default" (the
+// host then does its default). Any other status is a failure.
+inline bool succeeded(OfxStatus status)
+{
+    return status == kOfxStatOK || status == kOfxStatReplyDefault;
+}
+
 }  // namespace host
 }  // namespace vitrel

@@ -3,6 +3,7 @@
 #include "DrawContext.h"
 #include "EffectInstance.h"
 #include "Host.h"
+#include "HostError.h"
 #include "PropertySet.h"
 #include "ofx/api/ofx_api.h"
 
@@ -18,7 +19,7 @@ Overlay::Overlay(EffectInstance& effect, OfxPluginEntryPoint* entry, bool usesDr
 
 Overlay::~Overlay()
 {
-    if (createStatus_ == kOfxStatOK || createStatus_ == kOfxStatReplyDefault) {
+    if (succeeded(createStatus_)) {
         send(kOfxActionDestroyInstance, nullptr);
     }
 }

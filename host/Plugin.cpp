@@ -13,15 +13,6 @@
 namespace vitrel {
 namespace host {
 
-namespace {
-
-bool succeeded(OfxStatus status)
-{
-    return status == kOfxStatOK || status == kOfxStatReplyDefault;
-}
-
-}  // namespace
-
 Plugin::Plugin(Host& host, PluginBinary& binary, OfxPlugin& plugin) : host_(host), binary_(binary), plugin_(plugin)
 {
 }
@@ -67,7 +58,7 @@ void Plugin::loadAndDescribe()
     }
     checkDescription();
 
-    const auto hostContexts = host_.config().contexts;
+    const std::vector<std::string>& hostContexts = host_.config().contexts;
     for (const std::string& context : descriptor_->props().getStrings(kOfxImageEffectPropSupportedContexts)) {
         if (std::find(hostContexts.begin(), hostContexts.end(), context) == hostContexts.end() ||
             contextStatus_.count(context) != 0) {
