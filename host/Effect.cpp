@@ -1,5 +1,6 @@
 #include "Effect.h"
 
+#include "EffectInstance.h"
 #include "Plugin.h"
 #include "PropertyCatalog.h"
 
@@ -17,6 +18,11 @@ Effect::Effect(Plugin& plugin, Kind kind, std::string context)
 Host& Effect::host()
 {
     return plugin_.host();
+}
+
+EffectInstance* Effect::asInstance()
+{
+    return isInstance() ? static_cast<EffectInstance*>(this) : nullptr;
 }
 
 Clip* Effect::clip(const std::string& name) const

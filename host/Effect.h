@@ -17,6 +17,7 @@
 namespace vitrel {
 namespace host {
 
+class EffectInstance;
 class Host;
 class Plugin;
 
@@ -31,6 +32,8 @@ public:
 
     Kind kind() const { return kind_; }
     bool isInstance() const { return kind_ == Kind::Instance; }
+    // This effect as an instance, or nullptr for a descriptor.
+    EffectInstance* asInstance();
     Plugin& plugin() { return plugin_; }
     Host& host();
     const std::string& context() const { return context_; }

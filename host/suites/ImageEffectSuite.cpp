@@ -108,17 +108,12 @@ OfxStatus clipGetPropertySet(OfxImageClipHandle handle, OfxPropertySetHandle* pr
     });
 }
 
-EffectInstance* instanceOf(Clip& clip)
-{
-    return clip.owner().isInstance() ? static_cast<EffectInstance*>(&clip.owner()) : nullptr;
-}
-
 OfxStatus clipGetImage(OfxImageClipHandle handle, OfxTime time, const OfxRectD* /*region*/,
                        OfxPropertySetHandle* imageHandle)
 {
     return guarded("clipGetImage", [&]() {
         Clip* clip = Clip::fromHandle(handle);
-        EffectInstance* instance = clip ? instanceOf(*clip) : nullptr;
+        EffectInstance* instance = clip ? clip->owner().asInstance() : nullptr;
         if (instance == nullptr) return fault("clipGetImage", kOfxStatErrBadHandle, "not a clip instance");
         if (imageHandle == nullptr) return fault("clipGetImage", kOfxStatErrValue, "no place for the result");
         if (ActionContext::current() == nullptr) {
@@ -142,7 +137,7 @@ OfxStatus clipReleaseImage(OfxPropertySetHandle imageHandle)
         // The handle is only compared, never read, so a double release is answered safely.
         const ActionContext* context = ActionContext::current();
         Effect* effect = context ? context->effect : nullptr;
-        auto* instance = effect && effect->isInstance() ? static_cast<EffectInstance*>(effect) : nullptr;
+        EffectInstance* instance = effect ? effect->asInstance() : nullptr;
         if (instance == nullptr || !instance->releaseImage(reinterpret_cast<PropertySet*>(imageHandle))) {
             return fault("clipReleaseImage", kOfxStatErrBadHandle,
                          "not a live image of this instance (released twice?)");
@@ -155,7 +150,7 @@ OfxStatus clipGetRegionOfDefinition(OfxImageClipHandle handle, OfxTime time, Ofx
 {
     return guarded("clipGetRegionOfDefinition", [&]() {
         Clip* clip = Clip::fromHandle(handle);
-        if (clip == nullptr || instanceOf(*clip) == nullptr) {
+        if (clip == nullptr || clip->owner().asInstance() == nullptr) {
             return fault("clipGetRegionOfDefinition", kOfxStatErrBadHandle, "not a clip instance");
         }
         if (bounds == nullptr) return fault("clipGetRegionOfDefinition", kOfxStatErrValue, "no place for the result");
@@ -167,11 +162,16 @@ OfxStatus clipGetRegionOfDefinition(OfxImageClipHandle handle, OfxTime time, Ofx
 int abortRender(OfxImageEffectHandle handle)
 {
     Effect* effect = Effect::fromHandle(handle);
-    if (effect == nullptr || !effect->isInstance()) {
-        fault("abort", kOfxStatErrBadHandle, "not an effect instance");
-        return 0;
+    if (EffectInstance* instance = effect ? effect->asInstance() : nullptr) {
+        return instance->abortRequested.load() ? 1 : 0;
     }
-    return static_cast<EffectInstance*>(effect)->abortRequested.load() ? 1 : 0;
+    // Answers with an int, not a status, so it has no guarded() around it.
+    try {
+        fault("abort", kOfxStatErrBadHandle, "not an effect instance");
+    } catch (...) {
+        // Out of memory for the message: the answer stays "do not abort".
+    }
+    return 0;
 }
 
 OfxStatus imageMemoryAlloc(OfxImageEffectHandle handle, size_t bytes, OfxImageMemoryHandle* memory)

@@ -80,11 +80,11 @@ OfxStatus message(void* handle, const char* type, const char* id, const char* pa
 EffectInstance* instanceFor(const char* function, void* handle, OfxStatus* status)
 {
     Effect* effect = Effect::fromHandle(handle);
-    if (effect == nullptr || !effect->isInstance()) {
+    EffectInstance* instance = effect ? effect->asInstance() : nullptr;
+    if (instance == nullptr) {
         *status = fault(function, kOfxStatErrBadHandle, "persistent messages belong to effect instances");
-        return nullptr;
     }
-    return static_cast<EffectInstance*>(effect);
+    return instance;
 }
 
 OfxStatus setPersistentMessage(void* handle, const char* type, const char* id, const char* pattern, ...)

@@ -7,7 +7,6 @@
 #include <memory>
 
 #include "SuiteSupport.h"
-#include "host/ActionContext.h"
 #include "host/EffectInstance.h"
 #include "host/Host.h"
 #include "host/ParamSet.h"
@@ -22,8 +21,7 @@ namespace {
 
 EffectInstance* instanceOf(Param& param)
 {
-    Effect& effect = param.owner().owner();
-    return effect.isInstance() ? static_cast<EffectInstance*>(&effect) : nullptr;
+    return param.owner().owner().asInstance();
 }
 
 // The parameter behind a handle when it is an instance parameter with a value.
@@ -94,18 +92,6 @@ bool readValue(const Param& param, va_list args, ParamValue* value)
 ParamValue currentValue(const Param& param, const EffectInstance& instance)
 {
     return param.keys().empty() ? param.value() : param.valueAt(instance.currentTime);
-}
-
-// Refuses value changes in actions that may not make them.
-bool mayChange(const char* function, const Param& param, OfxStatus* status)
-{
-    if (ActionContext::mayChangeParams()) {
-        return true;
-    }
-    const ActionContext* context = ActionContext::current();
-    *status = fault(function, kOfxStatFailed,
-                    "changed " + param.name() + " during " + (context && context->action ? context->action : "?"));
-    return false;
 }
 
 OfxStatus paramDefine(OfxParamSetHandle handle, const char* type, const char* name, OfxPropertySetHandle* props)

@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "SuiteSupport.h"
-#include "host/ActionContext.h"
 #include "host/EffectInstance.h"
 #include "host/ParamSet.h"
 #include "host/Suites.h"
@@ -48,17 +47,14 @@ Points* curveOf(const char* function, OfxParamHandle handle, int curve, OfxStatu
 // Checks that the action may edit an instance's curve and notes the edit.
 bool edit(const char* function, Param& param, OfxStatus* status)
 {
-    Effect& effect = param.owner().owner();
-    if (!effect.isInstance()) {
+    EffectInstance* instance = param.owner().owner().asInstance();
+    if (instance == nullptr) {
         return true;  // descriptors build the default curve
     }
-    if (!ActionContext::mayChangeParams()) {
-        const ActionContext* context = ActionContext::current();
-        *status = fault(function, kOfxStatFailed,
-                        "changed " + param.name() + " during " + (context && context->action ? context->action : "?"));
+    if (!mayChange(function, param, status)) {
         return false;
     }
-    static_cast<EffectInstance&>(effect).notePluginEdit(param.name());
+    instance->notePluginEdit(param.name());
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include "host/ActionContext.h"
 #include "host/Host.h"
 #include "host/HostError.h"
+#include "host/Param.h"
 
 namespace vitrel {
 namespace host {
@@ -46,6 +47,17 @@ OfxStatus fault(const char* function, OfxStatus status, const std::string& detai
 {
     violation(function, detail);
     return refuse(function, status, detail);
+}
+
+bool mayChange(const char* function, const Param& param, OfxStatus* status)
+{
+    if (ActionContext::mayChangeParams()) {
+        return true;
+    }
+    const ActionContext* context = ActionContext::current();
+    *status = fault(function, kOfxStatFailed,
+                    "changed " + param.name() + " during " + (context && context->action ? context->action : "?"));
+    return false;
 }
 
 }  // namespace suites

@@ -14,6 +14,7 @@ namespace vitrel {
 namespace host {
 
 class Host;
+class Param;
 
 namespace suites {
 
@@ -29,6 +30,10 @@ OfxStatus fault(const char* function, OfxStatus status, const std::string& detai
 
 // A name the plug-in passed, for messages; "(null)" for a null pointer.
 std::string nameText(const char* name);
+
+// Whether the current action may change `param`'s value; when it may not,
+// the change is recorded as a fault and *status set to the answer.
+bool mayChange(const char* function, const Param& param, OfxStatus* status);
 
 // Runs a suite function's body; anything it throws becomes an error status.
 template <class Body>
