@@ -126,12 +126,15 @@ OfxStatus mutexCreate(OfxMutexHandle* handle, int lockCount)
 OfxStatus mutexDestroy(const OfxMutexHandle handle)
 {
     return guarded("mutexDestroy", [&]() {
-        ThreadMutex* mutex = mutexes().find(handle);
-        if (mutex == nullptr) return fault("mutexDestroy", kOfxStatErrBadHandle, "not a live mutex (destroyed twice?)");
+        // Taken out of the live set first: of two threads destroying the same
+        // mutex at once, only one gets it and deletes it.
+        if (!mutexes().remove(handle)) {
+            return fault("mutexDestroy", kOfxStatErrBadHandle, "not a live mutex (destroyed twice?)");
+        }
+        auto* mutex = reinterpret_cast<ThreadMutex*>(handle);
         if (mutex->isLocked()) {
             violation("mutexDestroy", "destroyed a mutex that is still locked");
         }
-        mutexes().remove(handle);
         delete mutex;
         return kOfxStatOK;
     });
