@@ -95,7 +95,6 @@ public:
     ImageHandle* acquireImage(Clip& clip, double time);
     bool releaseImage(PropertySet* image);
     void notePluginEdit(const std::string& param);
-    const OfxPointD& currentRenderScale() const { return renderScale_; }
 
     // Used by Plugin.
     OfxStatus create();

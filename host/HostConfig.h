@@ -37,7 +37,7 @@ struct HostConfig {
     std::vector<std::string> unknownProperties;
 
     // Answer of a question message (there is no user to ask).
-    OfxStatus questionReply = 12;  // kOfxStatReplyYes
+    OfxStatus questionReply = kOfxStatReplyYes;
 
     // Fault injection: clip names for which clipGetHandle fails and clipDefine is refused.
     std::set<std::string> failClipGetHandle;

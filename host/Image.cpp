@@ -32,6 +32,11 @@ int bytesPerComponentOf(const std::string& depth)
     throw std::invalid_argument("unsupported pixel depth: " + depth);
 }
 
+float clamp01(float value)
+{
+    return value < 0.0f ? 0.0f : (value > 1.0f ? 1.0f : value);
+}
+
 float halfToFloat(std::uint16_t h)
 {
     const int sign = (h >> 15) & 1;
@@ -139,18 +144,13 @@ float Image::component(const unsigned char* at) const
 void Image::setComponent(unsigned char* at, float value)
 {
     switch (bytesPerComponent_) {
-    case 1: {
-        const float clamped = value < 0.0f ? 0.0f : (value > 1.0f ? 1.0f : value);
-        *at = static_cast<unsigned char>(std::lrint(clamped * 255.0f));
-        break;
-    }
+    case 1: *at = static_cast<unsigned char>(std::lrint(clamp01(value) * 255.0f)); break;
     case 2: {
         std::uint16_t v;
         if (pixelDepth_ == kOfxBitDepthHalf) {
             v = floatToHalf(value);
         } else {
-            const float clamped = value < 0.0f ? 0.0f : (value > 1.0f ? 1.0f : value);
-            v = static_cast<std::uint16_t>(std::lrint(clamped * 65535.0f));
+            v = static_cast<std::uint16_t>(std::lrint(clamp01(value) * 65535.0f));
         }
         std::memcpy(at, &v, sizeof v);
         break;

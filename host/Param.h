@@ -43,7 +43,6 @@ public:
     void setValueAtTime(double time, const ParamValue& value);
     const std::map<double, ParamValue>& keys() const { return keys_; }
     void deleteKey(double time) { keys_.erase(time); }
-    void deleteAllKeys() { keys_.clear(); }
     ParamValue derivativeAt(double time) const;
     ParamValue integral(double time1, double time2) const;
     // Replaces value and keys with another parameter's, keys shifted by `offset` and limited to `range`.

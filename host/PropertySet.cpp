@@ -179,13 +179,6 @@ std::vector<std::string> PropertySet::namesSetByPlugin() const
     return names;
 }
 
-void PropertySet::clearSetByPlugin()
-{
-    for (auto& entry : properties_) {
-        entry.second.setByPlugin = false;
-    }
-}
-
 Property* PropertySet::lookup(const char* name, OfxStatus* status, bool fromPlugin)
 {
     return const_cast<Property*>(static_cast<const PropertySet*>(this)->lookup(name, status, fromPlugin));
@@ -452,16 +445,6 @@ void PropertySet::setInts(const std::string& name, const std::vector<int>& value
 void PropertySet::setDoubles(const std::string& name, const std::vector<double>& values)
 {
     checkHostSet(setN(name.c_str(), PropertyType::Double, static_cast<int>(values.size()), values.data(), false),
-                 *this, name);
-}
-
-void PropertySet::setStrings(const std::string& name, const std::vector<std::string>& values)
-{
-    std::vector<const char*> texts;
-    for (const auto& v : values) {
-        texts.push_back(v.c_str());
-    }
-    checkHostSet(setN(name.c_str(), PropertyType::String, static_cast<int>(texts.size()), texts.data(), false),
                  *this, name);
 }
 

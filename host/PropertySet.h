@@ -63,7 +63,6 @@ public:
     const Property* find(const std::string& name) const;
     const std::map<std::string, Property>& properties() const { return properties_; }
     std::vector<std::string> namesSetByPlugin() const;
-    void clearSetByPlugin();
 
     // Host-side convenience access, hidden names included; these do not mark
     // the property as set by the plug-in, and throw std::logic_error on a
@@ -81,7 +80,6 @@ public:
     void setPointer(const std::string& name, int index, void* value);
     void setInts(const std::string& name, const std::vector<int>& values);
     void setDoubles(const std::string& name, const std::vector<double>& values);
-    void setStrings(const std::string& name, const std::vector<std::string>& values);
 
     // Plug-in side access with OFX statuses; `fromPlugin` marks what was written.
     OfxStatus set(const char* name, PropertyType type, int index, const void* value, bool fromPlugin);
