@@ -2,7 +2,6 @@
 
 #include <sys/stat.h>
 
-#include "Commands.h"
 #include "host/Plugin.h"
 
 namespace vitrel {

@@ -1,26 +1,16 @@
 #pragma once
 
 // A host with one bundle opened, as every command needs it. Failures are
-// reported as ToolError carrying the exit code and a message.
+// reported as ToolError.
 
-#include <memory>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "ToolError.h"
 #include "host/Host.h"
 
 namespace vitrel {
 namespace tools {
-
-class ToolError : public std::runtime_error {
-public:
-    ToolError(int exitCode, const std::string& what) : std::runtime_error(what), exitCode_(exitCode) {}
-    int exitCode() const { return exitCode_; }
-
-private:
-    int exitCode_;
-};
 
 class BundleSession {
 public:

@@ -17,8 +17,7 @@ int runList(const std::string& bundle, std::ostream& out, std::ostream& err) {
         }
         return kExitOk;
     } catch (const ToolError& e) {
-        err << "vitrel-render: " << e.what() << '\n';
-        return e.exitCode();
+        return report(e, err);
     }
 }
 
@@ -31,8 +30,7 @@ int runDescribe(const std::string& bundle, std::ostream& out, std::ostream& err)
         out << json.str();
         return kExitOk;
     } catch (const ToolError& e) {
-        err << "vitrel-render: " << e.what() << '\n';
-        return e.exitCode();
+        return report(e, err);
     }
 }
 

@@ -6,17 +6,10 @@
 #include <ostream>
 
 #include "Arguments.h"
+#include "ToolError.h"
 
 namespace vitrel {
 namespace tools {
-
-enum ExitCode {
-    kExitOk = 0,
-    kExitFailed = 1,      // the request is valid but could not be carried out
-    kExitUsage = 2,       // bad command line
-    kExitNoBundle = 3,    // the bundle path does not exist
-    kExitBadBundle = 4,   // the bundle does not load, offers no plug-in, or a plug-in fails to describe itself
-};
 
 int runList(const std::string& bundle, std::ostream& out, std::ostream& err);
 int runDescribe(const std::string& bundle, std::ostream& out, std::ostream& err);

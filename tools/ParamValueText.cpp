@@ -5,8 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "BundleSession.h"
-#include "Commands.h"
+#include "ToolError.h"
 #include "ofx/api/ofx_param.h"
 
 namespace vitrel {

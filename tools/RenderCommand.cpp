@@ -78,8 +78,7 @@ int runRender(const std::string& bundle, const RenderOptions& options, std::ostr
         throw ToolError(kExitFailed, "rendering is not available in this version of vitrel-render; nothing was written to " +
                                          options.output);
     } catch (const ToolError& e) {
-        err << "vitrel-render: " << e.what() << '\n';
-        return e.exitCode();
+        return report(e, err);
     }
 }
 
