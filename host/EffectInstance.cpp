@@ -200,12 +200,7 @@ OfxStatus EffectInstance::sendChangeBracket(const char* type, const std::string&
 
 OfxStatus EffectInstance::changeParam(const std::string& param, const ParamValue& value, double time)
 {
-    Param& p = requireParam(param);
-    if (p.keys().empty()) {
-        p.setValue(value);
-    } else {
-        p.setValueAtTime(time, value);
-    }
+    requireParam(param).edit(time, value);
     return sendChange(kOfxTypeParameter, param, kOfxChangeUserEdited, time);
 }
 

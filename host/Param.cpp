@@ -86,6 +86,15 @@ void Param::setValueAtTime(double time, const ParamValue& value)
     current_ = valueAt(time);
 }
 
+void Param::edit(double time, const ParamValue& value)
+{
+    if (keys_.empty()) {
+        setValue(value);
+    } else {
+        setValueAtTime(time, value);
+    }
+}
+
 ParamValue Param::derivativeAt(double time) const
 {
     ParamValue result = ParamValue::of(std::vector<double>(current_.numbers.size(), 0.0));

@@ -41,6 +41,9 @@ public:
     // Sets the value everywhere, dropping keys.
     void setValue(const ParamValue& value);
     void setValueAtTime(double time, const ParamValue& value);
+    // An edit made at `time`: the value everywhere of a parameter without
+    // keys, a key at `time` of an animated one.
+    void edit(double time, const ParamValue& value);
     const std::map<double, ParamValue>& keys() const { return keys_; }
     void deleteKey(double time) { keys_.erase(time); }
     ParamValue derivativeAt(double time) const;

@@ -89,9 +89,10 @@ bool readValue(const Param& param, va_list args, ParamValue* value)
     return true;
 }
 
+// The value at the timeline's position (a parameter without keys has one value everywhere).
 ParamValue currentValue(const Param& param, const EffectInstance& instance)
 {
-    return param.keys().empty() ? param.value() : param.valueAt(instance.currentTime);
+    return param.valueAt(instance.currentTime);
 }
 
 OfxStatus paramDefine(OfxParamSetHandle handle, const char* type, const char* name, OfxPropertySetHandle* props)
@@ -245,12 +246,7 @@ OfxStatus paramSetValue(OfxParamHandle handle, ...)
     va_start(args, handle);
     const OfxStatus status =
         write("paramSetValue", handle, args, [](Param& p, const EffectInstance& instance, const ParamValue& value) {
-            // An animated parameter takes the new value as a key at the current time.
-            if (p.keys().empty()) {
-                p.setValue(value);
-            } else {
-                p.setValueAtTime(instance.currentTime, value);
-            }
+            p.edit(instance.currentTime, value);
         });
     va_end(args);
     return status;
