@@ -58,6 +58,16 @@ bool edit(const char* function, Param& param, OfxStatus* status)
     return true;
 }
 
+// Whether the curve has point `nth`; when not, the fault is recorded and *status set.
+bool hasPoint(const char* function, const Points& points, int nth, OfxStatus* status)
+{
+    if (nth >= 0 && static_cast<size_t>(nth) < points.size()) {
+        return true;
+    }
+    *status = fault(function, kOfxStatErrBadIndex, "no point " + std::to_string(nth));
+    return false;
+}
+
 void sortPoints(Points& points)
 {
     std::stable_sort(points.begin(), points.end(),
@@ -96,9 +106,7 @@ OfxStatus getNth(OfxParamHandle handle, int curve, double /*time*/, int nth, dou
         OfxStatus status = kOfxStatOK;
         Points* points = curveOf("parametricParamGetNthControlPoint", handle, curve, &status);
         if (points == nullptr) return status;
-        if (nth < 0 || static_cast<size_t>(nth) >= points->size()) {
-            return fault("parametricParamGetNthControlPoint", kOfxStatErrBadIndex, "no point " + std::to_string(nth));
-        }
+        if (!hasPoint("parametricParamGetNthControlPoint", *points, nth, &status)) return status;
         if (key == nullptr || value == nullptr) {
             return fault("parametricParamGetNthControlPoint", kOfxStatErrValue, "no place for the result");
         }
@@ -116,9 +124,7 @@ OfxStatus setNth(OfxParamHandle handle, int curve, double /*time*/, int nth, dou
         Param* param = nullptr;
         Points* points = curveOf("parametricParamSetNthControlPoint", handle, curve, &status, &param);
         if (points == nullptr) return status;
-        if (nth < 0 || static_cast<size_t>(nth) >= points->size()) {
-            return fault("parametricParamSetNthControlPoint", kOfxStatErrBadIndex, "no point " + std::to_string(nth));
-        }
+        if (!hasPoint("parametricParamSetNthControlPoint", *points, nth, &status)) return status;
         if (!edit("parametricParamSetNthControlPoint", *param, &status)) return status;
         (*points)[static_cast<size_t>(nth)] = {key, value};
         sortPoints(*points);
@@ -159,9 +165,7 @@ OfxStatus deletePoint(OfxParamHandle handle, int curve, int nth)
         Param* param = nullptr;
         Points* points = curveOf("parametricParamDeleteControlPoint", handle, curve, &status, &param);
         if (points == nullptr) return status;
-        if (nth < 0 || static_cast<size_t>(nth) >= points->size()) {
-            return fault("parametricParamDeleteControlPoint", kOfxStatErrBadIndex, "no point " + std::to_string(nth));
-        }
+        if (!hasPoint("parametricParamDeleteControlPoint", *points, nth, &status)) return status;
         if (!edit("parametricParamDeleteControlPoint", *param, &status)) return status;
         points->erase(points->begin() + nth);
         return kOfxStatOK;
