@@ -40,7 +40,7 @@ OfxStatus access(const char* function, OfxPropertySetHandle handle, const char* 
     return guarded(function, [&]() {
         PropertySet* set = PropertySet::fromHandle(handle);
         if (set == nullptr) {
-            return fault(function, kOfxStatErrBadHandle, std::string("not a property set: ") + (name ? name : ""));
+            return fault(function, kOfxStatErrBadHandle, "not a property set: " + nameText(name));
         }
         return answer(function, call(*set), *set, name, index);
     });
