@@ -3,26 +3,18 @@
 #include <cstdlib>
 #include <new>
 
+#include "AlignedMemory.h"
+
 namespace vitrel {
 namespace host {
-
-namespace {
-constexpr std::size_t kAlignment = 16;
-}
 
 void ImageMemory::Free::operator()(void* p) const
 {
     std::free(p);
 }
 
-ImageMemory::ImageMemory(std::size_t bytes)
+ImageMemory::ImageMemory(std::size_t bytes) : data_(suites::allocateAligned(bytes))
 {
-    // aligned_alloc wants a multiple of the alignment, and at least one block.
-    const std::size_t rounded = bytes == 0 ? kAlignment : (bytes + kAlignment - 1) / kAlignment * kAlignment;
-    if (rounded < bytes) {
-        throw std::bad_alloc();
-    }
-    data_.reset(std::aligned_alloc(kAlignment, rounded));
     if (!data_) {
         throw std::bad_alloc();
     }
@@ -36,10 +28,12 @@ void* ImageMemory::lock()
 
 bool ImageMemory::unlock()
 {
-    if (locks_ == 0) {
-        return false;
-    }
-    --locks_;
+    int locks = locks_.load();
+    do {
+        if (locks == 0) {
+            return false;
+        }
+    } while (!locks_.compare_exchange_weak(locks, locks - 1));
     return true;
 }
 

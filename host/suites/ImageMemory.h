@@ -3,6 +3,7 @@
 // A block of image memory from imageMemoryAlloc: 16-byte aligned, locked and
 // unlocked in nested pairs.
 
+#include <atomic>
 #include <cstddef>
 #include <memory>
 
@@ -16,14 +17,14 @@ public:
     void* lock();
     // False when the block was not locked.
     bool unlock();
-    int lockCount() const { return locks_; }
 
 private:
     struct Free {
         void operator()(void* p) const;
     };
     std::unique_ptr<void, Free> data_;
-    int locks_ = 0;
+    // Render threads may lock and unlock the same block.
+    std::atomic<int> locks_{0};
 };
 
 }  // namespace host

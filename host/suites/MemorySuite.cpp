@@ -2,10 +2,10 @@
 // not hand out (or freeing twice) is answered with an error, not a crash.
 
 #include <cstdlib>
-#include <new>
 
-#include "host/LiveHandles.h"
+#include "AlignedMemory.h"
 #include "SuiteSupport.h"
+#include "host/LiveHandles.h"
 #include "host/Effect.h"
 #include "host/Suites.h"
 #include "ofx/api/ofx_memory.h"
@@ -15,9 +15,6 @@ namespace host {
 namespace suites {
 
 namespace {
-
-// Blocks are 16-byte aligned, enough for any pixel or vector type a plug-in keeps in them.
-constexpr std::size_t kAlignment = 16;
 
 LiveHandles<void>& blocks()
 {
@@ -32,8 +29,7 @@ OfxStatus memoryAlloc(void* handle, size_t bytes, void** data)
             return fault("memoryAlloc", kOfxStatErrBadHandle, "not an image effect");
         }
         if (data == nullptr) return fault("memoryAlloc", kOfxStatErrValue, "no place for the result");
-        const std::size_t rounded = bytes == 0 ? kAlignment : (bytes + kAlignment - 1) / kAlignment * kAlignment;
-        void* block = rounded < bytes ? nullptr : std::aligned_alloc(kAlignment, rounded);
+        void* block = allocateAligned(bytes);
         if (block == nullptr) {
             *data = nullptr;
             return refuse("memoryAlloc", kOfxStatErrMemory, "cannot allocate " + std::to_string(bytes) + " bytes");
