@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -27,10 +27,10 @@ protected:
         dir_ = pattern;
         broken_ = dir_ + "/broken.ofx.bundle";
         const std::string binaryDir = broken_ + "/Contents/Linux-x86-64";
-        ASSERT_EQ(std::system(("mkdir -p " + binaryDir).c_str()), 0);
+        ASSERT_TRUE(std::filesystem::create_directories(binaryDir));
         std::ofstream(binaryDir + "/broken.ofx") << "not a shared library";
     }
-    void TearDown() override { std::system(("rm -rf " + dir_).c_str()); }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
 
     std::string dir_;
     std::string broken_;
@@ -97,10 +97,11 @@ TEST_F(CommandLineTest, BadRequestsFailWithTheirExitCodeAndMessage) {
 
 TEST_F(CommandLineTest, ValidRenderRequestFailsPlainlyAndWritesNothing) {
     const std::string out = dir_ + "/out.exr";
-    const ToolRun run = runTool({kBundle, "--input", "Source=in.exr", "--demo", "--size", "64x32", "--set",
-                                 "amount=0.5", "--set", "title=", "--set", "mode=Mirror", "--set", "enabled=off",
-                                 "--set", "count=-2", "--set", "tintAlpha=1,0.5,0,1", "--set", "offset=-1.5,2e1,0", "--time", "3", "--context", "general", "--plugin",
-                                 "com.quorvel.vitrel_sample", "--output", out});
+    const ToolRun run = runTool({kBundle, "--input", "Source=in.exr", "--demo", "--size", "64x32",
+                                 "--set", "amount=0.5", "--set", "title=", "--set", "mode=Mirror",
+                                 "--set", "enabled=off", "--set", "count=-2", "--set", "tintAlpha=1,0.5,0,1",
+                                 "--set", "offset=-1.5,2e1,0", "--time", "3", "--context", "general",
+                                 "--plugin", "com.quorvel.vitrel_sample", "--output", out});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.err.find("rendering is not available"), std::string::npos) << run.err;
     EXPECT_NE(access(out.c_str(), F_OK), 0) << "no output may be written";

@@ -1,6 +1,5 @@
 #include "ToolRunner.h"
 
-#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,26 +13,45 @@ namespace tools {
 namespace test {
 namespace {
 
-std::string slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+// A temporary file that receives one output stream of the tool; removed
+// again however the run ends.
+class CaptureFile {
+public:
+    explicit CaptureFile(const std::string& stream) : path_("/tmp/vitrel-render-" + stream + "-XXXXXX") {
+        fd_ = mkstemp(path_.data());
+        if (fd_ < 0) throw std::runtime_error("cannot create a file to capture " + stream);
+    }
+    ~CaptureFile() {
+        close(fd_);
+        unlink(path_.c_str());
+    }
+    CaptureFile(const CaptureFile&) = delete;
+    CaptureFile& operator=(const CaptureFile&) = delete;
+
+    int fd() const { return fd_; }
+    std::string text() const {
+        std::ifstream in(path_, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+private:
+    std::string path_;
+    int fd_ = -1;
+};
 
 }  // namespace
 
 ToolRun runTool(const std::vector<std::string>& args, const std::vector<std::string>& environment) {
-    char outPath[] = "/tmp/vitrel-render-out-XXXXXX";
-    char errPath[] = "/tmp/vitrel-render-err-XXXXXX";
-    const int outFd = mkstemp(outPath);
-    const int errFd = mkstemp(errPath);
-    if (outFd < 0 || errFd < 0) throw std::runtime_error("cannot create capture files");
+    const CaptureFile out("out");
+    const CaptureFile err("err");
 
     const pid_t child = fork();
+    if (child < 0) throw std::runtime_error("cannot start vitrel-render");
     if (child == 0) {
-        dup2(outFd, 1);
-        dup2(errFd, 2);
+        dup2(out.fd(), 1);
+        dup2(err.fd(), 2);
         for (const std::string& entry : environment) putenv(const_cast<char*>(entry.c_str()));
         std::vector<char*> argv;
         argv.push_back(const_cast<char*>(VITREL_RENDER_TOOL));
@@ -43,16 +61,12 @@ ToolRun runTool(const std::vector<std::string>& args, const std::vector<std::str
         _exit(127);
     }
     int status = 0;
-    waitpid(child, &status, 0);
-    close(outFd);
-    close(errFd);
+    if (waitpid(child, &status, 0) != child) throw std::runtime_error("lost track of vitrel-render");
 
     ToolRun run;
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    run.out = slurp(outPath);
-    run.err = slurp(errPath);
-    unlink(outPath);
-    unlink(errPath);
+    run.out = out.text();
+    run.err = err.text();
     return run;
 }
 
