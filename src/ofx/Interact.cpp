@@ -146,8 +146,7 @@ void OverlayInteract::requestRedraw() const {
 namespace Private {
 
 OfxStatus interactMainEntry(const char* action, const void* handle, OfxPropertySetHandle inArgs,
-                            OfxPropertySetHandle outArgs, EffectOverlayDescriptor& descriptor) {
-    (void)outArgs;
+                            OfxPropertySetHandle /*outArgs*/, EffectOverlayDescriptor& descriptor) {
     if (!action) return kOfxStatErrBadHandle;
     try {
         return dispatch(action, handle, PropertySet(inArgs), descriptor);

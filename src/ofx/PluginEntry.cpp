@@ -2,6 +2,7 @@
 // Compiled into each plug-in module (not taken from an archive), so that
 // the linker keeps them and gives them default visibility.
 
+#include <algorithm>
 #include <deque>
 #include <mutex>
 #include <stdexcept>
@@ -29,9 +30,8 @@ void buildRecords(PluginRecords& built) {
     for (OFX::PluginFactory* factory : factories) {
         if (!factory) throw std::invalid_argument("getPluginIDs yielded a null factory");
         OfxPluginEntryPoint* entry = factory->getMainEntry();
-        bool duplicate = false;
-        for (OfxPluginEntryPoint* other : seen) duplicate = duplicate || other == entry;
-        if (!entry || duplicate) continue;
+        // A factory listed twice gets one record.
+        if (!entry || std::find(seen.begin(), seen.end(), entry) != seen.end()) continue;
         seen.push_back(entry);
         built.identifiers.push_back(factory->getID());
         OfxPlugin record;
