@@ -215,15 +215,30 @@ void PropertySet::propagate(const std::string& leader)
     }
 }
 
+Property* PropertySet::typed(const char* name, PropertyType type, bool fromPlugin, OfxStatus wrongType,
+                             OfxStatus* status)
+{
+    return const_cast<Property*>(
+        static_cast<const PropertySet*>(this)->typed(name, type, fromPlugin, wrongType, status));
+}
+
+const Property* PropertySet::typed(const char* name, PropertyType type, bool fromPlugin, OfxStatus wrongType,
+                                   OfxStatus* status) const
+{
+    const Property* p = lookup(name, status, fromPlugin);
+    if (p != nullptr && p->type != type) {
+        *status = wrongType;
+        return nullptr;
+    }
+    return p;
+}
+
 OfxStatus PropertySet::set(const char* name, PropertyType type, int index, const void* value, bool fromPlugin)
 {
     OfxStatus status;
-    Property* p = lookup(name, &status, fromPlugin);
+    Property* p = typed(name, type, fromPlugin, kOfxStatErrValue, &status);
     if (p == nullptr) {
         return status;
-    }
-    if (p->type != type) {
-        return kOfxStatErrValue;
     }
     // Variable-length properties grow by setting the index just past the end.
     const int limit = p->dimension == Property::kVariable ? p->count() : p->dimension - 1;
@@ -242,12 +257,9 @@ OfxStatus PropertySet::set(const char* name, PropertyType type, int index, const
 OfxStatus PropertySet::setN(const char* name, PropertyType type, int count, const void* values, bool fromPlugin)
 {
     OfxStatus status;
-    Property* p = lookup(name, &status, fromPlugin);
+    Property* p = typed(name, type, fromPlugin, kOfxStatErrValue, &status);
     if (p == nullptr) {
         return status;
-    }
-    if (p->type != type) {
-        return kOfxStatErrValue;
     }
     if (count < 0 || (p->dimension != Property::kVariable && count > p->dimension)) {
         return kOfxStatErrBadIndex;
@@ -270,14 +282,11 @@ OfxStatus PropertySet::setN(const char* name, PropertyType type, int count, cons
 
 OfxStatus PropertySet::get(const char* name, PropertyType type, int index, void* value) const
 {
+    // Getters know no ErrValue: a host has no property of that name and type.
     OfxStatus status;
-    const Property* p = lookup(name, &status, true);
+    const Property* p = typed(name, type, true, kOfxStatErrUnknown, &status);
     if (p == nullptr) {
         return status;
-    }
-    // Getters know no ErrValue: a host has no property of that name and type.
-    if (p->type != type) {
-        return kOfxStatErrUnknown;
     }
     if (index < 0 || index >= p->count()) {
         return kOfxStatErrBadIndex;
@@ -292,12 +301,9 @@ OfxStatus PropertySet::get(const char* name, PropertyType type, int index, void*
 OfxStatus PropertySet::getN(const char* name, PropertyType type, int count, void* values) const
 {
     OfxStatus status;
-    const Property* p = lookup(name, &status, true);
+    const Property* p = typed(name, type, true, kOfxStatErrUnknown, &status);
     if (p == nullptr) {
         return status;
-    }
-    if (p->type != type) {
-        return kOfxStatErrUnknown;
     }
     if (count < 0 || count > p->count()) {
         return kOfxStatErrBadIndex;

@@ -95,6 +95,10 @@ public:
 private:
     Property* lookup(const char* name, OfxStatus* status, bool fromPlugin);
     const Property* lookup(const char* name, OfxStatus* status, bool fromPlugin) const;
+    // As lookup, and a property of another type is answered with `wrongType`.
+    Property* typed(const char* name, PropertyType type, bool fromPlugin, OfxStatus wrongType, OfxStatus* status);
+    const Property* typed(const char* name, PropertyType type, bool fromPlugin, OfxStatus wrongType,
+                          OfxStatus* status) const;
     void add(const std::string& name, Property property);
     void propagate(const std::string& leader);
 
