@@ -124,13 +124,13 @@ void JsonWriter::key(const std::string& name) {
 void JsonWriter::beginObject() {
     beforeValue();
     out_ << '{';
-    levels_.push_back(Level{true, inlineHere(), 0});
+    levels_.push_back(Level{inlineHere(), 0});
 }
 
 void JsonWriter::beginArray(bool inlineValues) {
     beforeValue();
     out_ << '[';
-    levels_.push_back(Level{false, inlineValues || inlineHere(), 0});
+    levels_.push_back(Level{inlineValues || inlineHere(), 0});
 }
 
 void JsonWriter::endObject() { close('}'); }

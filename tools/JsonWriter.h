@@ -39,7 +39,6 @@ public:
 
 private:
     struct Level {
-        bool object;
         bool inlineValues;
         int count;
     };
