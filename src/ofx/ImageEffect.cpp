@@ -26,7 +26,7 @@ Clip* ImageEffect::fetchClip(const std::string& name) {
     OfxPropertySetHandle props = nullptr;
     const OfxStatus status = Private::imageEffectSuite().clipGetHandle(handle_, name.c_str(), &clip, &props);
     if (status != kOfxStatOK || !clip) {
-        throw Exception::Suite(status == kOfxStatOK ? kOfxStatErrUnknown : status,
+        throw Exception::Suite(Private::failureStatus(status),
                                "clip '" + name + "' not found (status " + std::to_string(status) + ")");
     }
     if (!props) {
@@ -53,7 +53,7 @@ ParamClass* ImageEffect::fetchParam(const std::string& name, ParamTypeEnum type)
     OfxPropertySetHandle props = nullptr;
     const OfxStatus status = Private::parameterSuite().paramGetHandle(paramSet_, name.c_str(), &param, &props);
     if (status != kOfxStatOK || !param) {
-        throw Exception::Suite(status == kOfxStatOK ? kOfxStatErrUnknown : status,
+        throw Exception::Suite(Private::failureStatus(status),
                                "parameter '" + name + "' not found (status " + std::to_string(status) + ")");
     }
     if (!props) {

@@ -113,7 +113,7 @@ ClipDescriptor* ImageEffectDescriptor::defineClip(const std::string& name) {
     OfxPropertySetHandle props = nullptr;
     const OfxStatus status = Private::imageEffectSuite().clipDefine(handle_, name.c_str(), &props);
     if (status != kOfxStatOK || !props) {
-        throw Exception::Suite(status == kOfxStatOK ? kOfxStatErrUnknown : status,
+        throw Exception::Suite(Private::failureStatus(status),
                                "clipDefine failed for clip '" + name + "'");
     }
     auto clip = std::make_unique<ClipDescriptor>(name, props);

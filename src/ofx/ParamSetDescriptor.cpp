@@ -14,7 +14,7 @@ OfxPropertySetHandle ParamSetDescriptor::defineOnHost(const std::string& name, P
     const OfxStatus status =
         Private::parameterSuite().paramDefine(paramSet_, paramTypeToString(type), name.c_str(), &props);
     if (status != kOfxStatOK || !props) {
-        throw Exception::Suite(status == kOfxStatOK ? kOfxStatErrUnknown : status,
+        throw Exception::Suite(Private::failureStatus(status),
                                "paramDefine failed for parameter '" + name + "' of type " + paramTypeToString(type) +
                                    " (status " + std::to_string(status) + ")");
     }

@@ -11,8 +11,8 @@ namespace {
 // The host and its suites are shared by every plug-in of this binary: the
 // host hands the same pointers to all of them.
 Private::HostSuites gSuites;
+// Valid while a plug-in of this binary is loaded.
 ImageEffectHostDescription gDescription;
-bool gDescriptionValid = false;
 int gLoadCount = 0;
 std::mutex gHostMutex;
 
@@ -55,13 +55,12 @@ void readHostDescription() {
     d.supportsMetalRender = isTrue(props, kOfxImageEffectPropMetalRenderSupported);
     d.supportedContexts = stringList(props, kOfxImageEffectPropSupportedContexts);
     d.supportedPixelDepths = stringList(props, kOfxImageEffectPropSupportedPixelDepths);
-    gDescriptionValid = true;
 }
 
 }  // namespace
 
 const ImageEffectHostDescription* getImageEffectHostDescription() {
-    return gDescriptionValid ? &gDescription : nullptr;
+    return gLoadCount > 0 ? &gDescription : nullptr;
 }
 
 const OfxDrawSuiteV1* getDrawSuite() { return gSuites.draw; }
@@ -116,7 +115,6 @@ void unloadHost() {
     const OfxHost* h = gSuites.host;
     gSuites = HostSuites();
     gSuites.host = h;
-    gDescriptionValid = false;
 }
 
 const HostSuites& suites() { return gSuites; }
@@ -135,6 +133,8 @@ const OfxParameterSuiteV1& parameterSuite() {
     if (!gSuites.parameter) throwHostMissingSuiteException(kOfxParameterSuite);
     return *gSuites.parameter;
 }
+
+OfxStatus failureStatus(OfxStatus answered) { return answered == kOfxStatOK ? kOfxStatErrUnknown : answered; }
 
 OfxPropertySetHandle effectPropertySet(OfxImageEffectHandle handle) {
     OfxPropertySetHandle props = nullptr;

@@ -75,6 +75,10 @@ const OfxPropertySuiteV1& propertySuite();
 const OfxImageEffectSuiteV1& imageEffectSuite();
 const OfxParameterSuiteV1& parameterSuite();
 
+// The status a failed call is reported with: its own, or kOfxStatErrUnknown
+// when the host answered OK but handed out nothing.
+OfxStatus failureStatus(OfxStatus answered);
+
 // The property set and parameter set of an effect descriptor or instance;
 // throw Exception::Suite when the host refuses.
 OfxPropertySetHandle effectPropertySet(OfxImageEffectHandle handle);
