@@ -30,13 +30,18 @@ OfxStatus Overlay::send(const char* action, PropertySet* inArgs)
                                      nullptr, &effect_, "interact");
 }
 
-void Overlay::addViewArguments(PropertySet& args, const OverlayView& view)
+void Overlay::addEventArguments(PropertySet& args, const OverlayView& view)
 {
     args.addPointer(kOfxPropEffectInstance, 1, {effect_.handle()});
-    args.addDouble(kOfxInteractPropPixelScale, 2, {view.pixelScale.x, view.pixelScale.y});
-    args.addDouble(kOfxInteractPropBackgroundColour, 3, {view.background.r, view.background.g, view.background.b});
     args.addDouble(kOfxPropTime, 1, {view.time});
     args.addDouble(kOfxImageEffectPropRenderScale, 2, {view.renderScale.x, view.renderScale.y});
+}
+
+void Overlay::addViewArguments(PropertySet& args, const OverlayView& view)
+{
+    addEventArguments(args, view);
+    args.addDouble(kOfxInteractPropPixelScale, 2, {view.pixelScale.x, view.pixelScale.y});
+    args.addDouble(kOfxInteractPropBackgroundColour, 3, {view.background.r, view.background.g, view.background.b});
     // The interact instance shows the current view too.
     interact_.props().setDoubles(kOfxInteractPropPixelScale, {view.pixelScale.x, view.pixelScale.y});
     interact_.props().setDoubles(kOfxInteractPropBackgroundColour, {view.background.r, view.background.g, view.background.b});
@@ -67,12 +72,11 @@ OfxStatus Overlay::pen(const char* action, const OfxPointD& position, const Over
 
 OfxStatus Overlay::key(const char* action, int keySymbol, const std::string& keyString, const OverlayView& view)
 {
+    // Key events carry no view: no pixel scale, no background colour.
     PropertySet args("key arguments");
-    args.addPointer(kOfxPropEffectInstance, 1, {effect_.handle()});
+    addEventArguments(args, view);
     args.addInt(kOfxPropKeySym, 1, {keySymbol});
     args.addString(kOfxPropKeyString, 1, {keyString});
-    args.addDouble(kOfxPropTime, 1, {view.time});
-    args.addDouble(kOfxImageEffectPropRenderScale, 2, {view.renderScale.x, view.renderScale.y});
     return send(action, &args);
 }
 

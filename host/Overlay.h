@@ -51,6 +51,9 @@ public:
     OfxStatus loseFocus(const OverlayView& view = OverlayView());
 
 private:
+    // The effect instance, time and render scale every event carries.
+    void addEventArguments(PropertySet& args, const OverlayView& view);
+    // Those plus the viewer's pixel scale and background colour.
     void addViewArguments(PropertySet& args, const OverlayView& view);
     OfxStatus pen(const char* action, const OfxPointD& position, const OverlayView& view);
     OfxStatus key(const char* action, int keySymbol, const std::string& keyString, const OverlayView& view);
