@@ -322,6 +322,15 @@ OfxRectI windowFor(const RenderRequest& request, Clip* output, double time)
     return OfxRectI{0, 0, 0, 0};
 }
 
+// The frame IsIdentity and Render are both asked about.
+void addFrameArguments(PropertySet& args, const RenderRequest& request, const OfxRectI& window)
+{
+    args.addDouble(kOfxPropTime, 1, {request.time});
+    args.addString(kOfxImageEffectPropFieldToRender, 1, {request.field});
+    args.addInt(kOfxImageEffectPropRenderWindow, 4, {window.x1, window.y1, window.x2, window.y2});
+    args.addDouble(kOfxImageEffectPropRenderScale, 2, {request.renderScale.x, request.renderScale.y});
+}
+
 void addGpuArguments(PropertySet& args, const RenderRequest& request, const HostConfig& config)
 {
     if (!request.sendGpuArguments) {
@@ -357,10 +366,7 @@ IdentityResult EffectInstance::isIdentity(const RenderRequest& request)
 {
     const OfxRectI window = windowFor(request, clip(kOfxImageEffectOutputClipName), request.time);
     PropertySet inArgs("is-identity arguments");
-    inArgs.addDouble(kOfxPropTime, 1, {request.time});
-    inArgs.addString(kOfxImageEffectPropFieldToRender, 1, {request.field});
-    inArgs.addInt(kOfxImageEffectPropRenderWindow, 4, {window.x1, window.y1, window.x2, window.y2});
-    inArgs.addDouble(kOfxImageEffectPropRenderScale, 2, {request.renderScale.x, request.renderScale.y});
+    addFrameArguments(inArgs, request, window);
     PropertySet outArgs("is-identity results");
     outArgs.addString(kOfxPropName, 1, {""});
     outArgs.addDouble(kOfxPropTime, 1, {request.time});
@@ -426,10 +432,7 @@ RenderResult EffectInstance::render(const RenderRequest& request)
     }
 
     PropertySet renderArgs("render arguments");
-    renderArgs.addDouble(kOfxPropTime, 1, {request.time});
-    renderArgs.addString(kOfxImageEffectPropFieldToRender, 1, {request.field});
-    renderArgs.addInt(kOfxImageEffectPropRenderWindow, 4, {window.x1, window.y1, window.x2, window.y2});
-    renderArgs.addDouble(kOfxImageEffectPropRenderScale, 2, {request.renderScale.x, request.renderScale.y});
+    addFrameArguments(renderArgs, request, window);
     renderArgs.addInt(kOfxImageEffectPropSequentialRenderStatus, 1, {request.sequentialRender ? 1 : 0});
     renderArgs.addInt(kOfxImageEffectPropInteractiveRenderStatus, 1, {request.interactive ? 1 : 0});
     renderArgs.addInt(kOfxImageEffectPropRenderQualityDraft, 1, {request.draft ? 1 : 0});
