@@ -146,10 +146,10 @@ void OverlayInteract::requestRedraw() const {
 namespace Private {
 
 OfxStatus interactMainEntry(const char* action, const void* handle, OfxPropertySetHandle inArgs,
-                            OfxPropertySetHandle /*outArgs*/, EffectOverlayDescriptor& descriptor) {
+                            OfxPropertySetHandle /*outArgs*/, EffectOverlayDescriptor& (*descriptor)()) {
     if (!action) return kOfxStatErrBadHandle;
     try {
-        return dispatch(action, handle, PropertySet(inArgs), descriptor);
+        return dispatch(action, handle, PropertySet(inArgs), descriptor());
     } catch (...) {
         return statusOfCurrentException(action);
     }

@@ -93,9 +93,10 @@ public:
 };
 
 namespace Private {
-// Dispatches one interact action; never lets an exception escape.
+// Dispatches one interact action; never lets an exception escape, not even
+// one from making the descriptor, which `descriptor` does on first use.
 OfxStatus interactMainEntry(const char* action, const void* handle, OfxPropertySetHandle inArgs,
-                            OfxPropertySetHandle outArgs, EffectOverlayDescriptor& descriptor);
+                            OfxPropertySetHandle outArgs, EffectOverlayDescriptor& (*descriptor)());
 }  // namespace Private
 
 // DESC is the class deriving from this template (it must be default
@@ -109,10 +110,13 @@ public:
     OfxPluginEntryPoint* getMainEntry() const override { return &overlayMain; }
 
 private:
+    static EffectOverlayDescriptor& descriptor() {
+        static DESC instance;
+        return instance;
+    }
     static OfxStatus overlayMain(const char* action, const void* handle, OfxPropertySetHandle inArgs,
                                  OfxPropertySetHandle outArgs) {
-        static DESC descriptor;
-        return Private::interactMainEntry(action, handle, inArgs, outArgs, descriptor);
+        return Private::interactMainEntry(action, handle, inArgs, outArgs, &descriptor);
     }
 };
 

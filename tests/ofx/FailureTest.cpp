@@ -80,6 +80,24 @@ TEST(FailureTest, ExceptionsInDescriptionAndCreationBecomeStatuses) {
     }
 }
 
+// The overlay's descriptor is made inside its entry point, on the first
+// interact action: a failure there fails that action and the host goes on
+// without the overlay.
+TEST(FailureTest, OverlayDescriptorThatThrowsLeavesTheEffectWithoutOverlay) {
+    for (const Thrown& thrown : kKinds) {
+        SCOPED_TRACE(thrown.kind);
+        SampleSession session;
+        host::EffectInstance& instance = session.instance();
+        InjectedFailure failure(std::string("overlayDescriptor:") + thrown.kind);
+        EXPECT_EQ(instance.overlay(), nullptr);
+        const std::vector<host::ActionRecord> actions = session.host().actions();
+        ASSERT_FALSE(actions.empty());
+        EXPECT_EQ(actions.back().target, "interact");
+        EXPECT_EQ(actions.back().action, kOfxActionDescribe);
+        EXPECT_EQ(actions.back().status, thrown.status);
+    }
+}
+
 TEST(FailureTest, ExceptionInUnloadIsReportedAndTheBinaryStillCloses) {
     SampleSession session;
     host::Plugin& plugin = session.plugin();

@@ -14,6 +14,8 @@ const double kArm = 10.0;
 
 }  // namespace
 
+SampleOverlayDescriptor::SampleOverlayDescriptor() { maybeThrow("overlayDescriptor"); }
+
 SampleOverlay::SampleOverlay(OfxInteractHandle handle, OFX::ImageEffect* effect)
     : OFX::OverlayInteract(handle), center_(effect ? effect->fetchDouble2DParam("center") : nullptr) {}
 

@@ -31,6 +31,10 @@ private:
     bool dragging_ = false;
 };
 
-class SampleOverlayDescriptor : public OFX::DefaultEffectOverlayDescriptor<SampleOverlayDescriptor, SampleOverlay> {};
+// The support layer makes the descriptor on the overlay's first action.
+class SampleOverlayDescriptor : public OFX::DefaultEffectOverlayDescriptor<SampleOverlayDescriptor, SampleOverlay> {
+public:
+    SampleOverlayDescriptor();
+};
 
 }  // namespace sample
