@@ -20,7 +20,19 @@ struct PluginRecords {
     std::deque<std::string> identifiers;
 };
 
-void setHostFromRecord(OfxHost* host) { OFX::Private::setHost(host); }
+// Both setters are called from C. Storing the host takes a lock, which could
+// throw std::system_error; the host then sees a failure (or, through the
+// record's void setter, a load that reports no host) instead of an exception.
+bool storeHost(const OfxHost* host) noexcept {
+    try {
+        OFX::Private::setHost(host);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+void setHostFromRecord(OfxHost* host) { storeHost(host); }
 
 // Builds the records from the program's factories; throws whatever they throw.
 void buildRecords(PluginRecords& built) {
@@ -70,10 +82,7 @@ PluginRecords& plugins() {
 
 }  // namespace
 
-VITREL_OFX_EXPORT OfxStatus OfxSetHost(const OfxHost* host) {
-    OFX::Private::setHost(host);
-    return kOfxStatOK;
-}
+VITREL_OFX_EXPORT OfxStatus OfxSetHost(const OfxHost* host) { return storeHost(host) ? kOfxStatOK : kOfxStatFailed; }
 
 VITREL_OFX_EXPORT int OfxGetNumberOfPlugins(void) { return static_cast<int>(plugins().records.size()); }
 
