@@ -6,23 +6,20 @@
 
 #include <stdexcept>
 
-struct XMLEffectDefinition::Impl {
-    pugi::xml_document document;
-};
-
-XMLEffectDefinition::XMLEffectDefinition() : document_(std::make_unique<Impl>())
+XMLEffectDefinition::XMLEffectDefinition()
 {
     Logger::getInstance().logMessage(LogLevel::INFO, "XMLEffectDefinition default constructor (for embedded XML)");
 }
 
-XMLEffectDefinition::XMLEffectDefinition(const std::string& path) : document_(std::make_unique<Impl>())
+XMLEffectDefinition::XMLEffectDefinition(const std::string& path)
 {
     Logger& log = Logger::getInstance();
     log.logMessage(LogLevel::INFO, "XMLEffectDefinition constructor called with file: %s", path.c_str());
     try {
-        pugi::xml_parse_result result = document_->document.load_file(path.c_str());
+        pugi::xml_document document;
+        pugi::xml_parse_result result = document.load_file(path.c_str());
         if (!result) throw std::runtime_error(std::string("Failed to load XML file: ") + result.description());
-        pugi::xml_node effect = document_->document.child("effect");
+        pugi::xml_node effect = document.child("effect");
         if (!effect) throw std::runtime_error("XML file does not contain an effect element");
         parseSectionsBeforePipeline(effect);
         parseFilePipeline(effect);
@@ -35,10 +32,6 @@ XMLEffectDefinition::XMLEffectDefinition(const std::string& path) : document_(st
     log.logMessage(LogLevel::INFO, "Debug level from XML: %s", debugLevel_.c_str());
 }
 
-XMLEffectDefinition::~XMLEffectDefinition() = default;
-XMLEffectDefinition::XMLEffectDefinition(XMLEffectDefinition&&) noexcept = default;
-XMLEffectDefinition& XMLEffectDefinition::operator=(XMLEffectDefinition&&) noexcept = default;
-
 bool XMLEffectDefinition::parseFromEmbeddedXML(const char* xmlText)
 {
     Logger& log = Logger::getInstance();
@@ -48,12 +41,13 @@ bool XMLEffectDefinition::parseFromEmbeddedXML(const char* xmlText)
         return false;
     }
     try {
-        pugi::xml_parse_result result = document_->document.load_string(xmlText);
+        pugi::xml_document document;
+        pugi::xml_parse_result result = document.load_string(xmlText);
         if (!result) {
             log.logMessage(LogLevel::ERROR, "Failed to parse embedded XML: %s", result.description());
             return false;
         }
-        pugi::xml_node effect = document_->document.child("effect");
+        pugi::xml_node effect = document.child("effect");
         if (!effect) {
             log.logMessage(LogLevel::ERROR, "Embedded XML does not contain an effect element");
             return false;

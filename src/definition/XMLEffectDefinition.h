@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +13,8 @@ class xml_node;
 // clips, bundled textures, parameters and their interface groups, GPU
 // pipeline, identity conditions and on-screen overlays. Records are plain
 // structures held by value in document order; nothing changes after parsing.
+// The XML tree itself is dropped once read: every instance of an effect keeps
+// a definition for its whole life.
 class XMLEffectDefinition {
 public:
     struct InputDef {
@@ -159,9 +160,10 @@ public:
     // `pipeline` of `process` children without steps reads as processes.
     // Throws std::runtime_error with the reason on failure.
     explicit XMLEffectDefinition(const std::string& path);
-    ~XMLEffectDefinition();
-    XMLEffectDefinition(XMLEffectDefinition&&) noexcept;
-    XMLEffectDefinition& operator=(XMLEffectDefinition&&) noexcept;
+    // Definitions are large and live as long as their effect: moved, never
+    // copied by accident.
+    XMLEffectDefinition(XMLEffectDefinition&&) = default;
+    XMLEffectDefinition& operator=(XMLEffectDefinition&&) = default;
     XMLEffectDefinition(const XMLEffectDefinition&) = delete;
     XMLEffectDefinition& operator=(const XMLEffectDefinition&) = delete;
 
@@ -210,8 +212,6 @@ public:
     OverlayCoordSystem getOverlayCoordSystem() const { return overlayCoordSystem_; }
 
 private:
-    struct Impl;
-
     void parseSectionsBeforePipeline(const pugi::xml_node& effect);
     void parseSectionsAfterPipeline(const pugi::xml_node& effect);
     void parseEffectAttributes(const pugi::xml_node& effect);
@@ -228,7 +228,6 @@ private:
     void parseIdentityConditions(const pugi::xml_node& conditions);
     void parseOverlays(const pugi::xml_node& overlays);
 
-    std::unique_ptr<Impl> document_;
     std::string name_;
     std::string category_;
     std::string description_;

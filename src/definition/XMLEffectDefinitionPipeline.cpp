@@ -17,6 +17,16 @@ bool isKernelPlatform(const char* elementName)
            || std::strcmp(elementName, "opencl") == 0;
 }
 
+// A kernel entry: the element names the platform.
+XMLEffectDefinition::KernelDef readKernel(const pugi::xml_node& entry)
+{
+    XMLEffectDefinition::KernelDef kernel;
+    kernel.platform = entry.name();
+    kernel.file = entry.attribute("file").as_string();
+    kernel.executions = entry.attribute("executions").as_int(1);
+    return kernel;
+}
+
 } // namespace
 
 void XMLEffectDefinition::parseProcessPipeline(const pugi::xml_node& pipeline)
@@ -34,10 +44,7 @@ void XMLEffectDefinition::parseProcessPipeline(const pugi::xml_node& pipeline)
 
         for (pugi::xml_node entry : process.children()) {
             if (entry.type() != pugi::node_element || !isKernelPlatform(entry.name())) continue;
-            KernelDef kernel;
-            kernel.platform = entry.name();
-            kernel.file = entry.attribute("file").as_string();
-            kernel.executions = entry.attribute("executions").as_int(1);
+            KernelDef kernel = readKernel(entry);
             log.logMessage(LogLevel::DEBUG, "    Kernel: %s (platform=%s, executions=%d)", kernel.file.c_str(),
                            kernel.platform.c_str(), kernel.executions);
             def.kernels.push_back(std::move(kernel));
@@ -94,11 +101,8 @@ void XMLEffectDefinition::parseKernelList(const pugi::xml_node& kernels)
 {
     for (pugi::xml_node entry : kernels.children()) {
         if (entry.type() != pugi::node_element) continue;
-        KernelDef kernel;
-        kernel.platform = entry.name();
-        kernel.file = entry.attribute("file").as_string();
+        KernelDef kernel = readKernel(entry);
         if (kernel.file.empty()) throw std::runtime_error("Kernel must have a file attribute");
-        kernel.executions = entry.attribute("executions").as_int(1);
         kernels_.push_back(std::move(kernel));
     }
 }
