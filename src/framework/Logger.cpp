@@ -13,17 +13,13 @@ namespace {
 
 const char* const kLogFolder = "/tmp";
 
-const char* linePrefix(int level)
+const char* levelName(LogLevel level)
 {
-    if (level <= static_cast<int>(LogLevel::ERROR)) return "[ERROR] ";
-    if (level == static_cast<int>(LogLevel::INFO)) return "[INFO] ";
-    return "[DEBUG] ";
-}
-
-const char* levelName(int level)
-{
-    if (level == static_cast<int>(LogLevel::DEBUG)) return "DEBUG";
-    if (level == static_cast<int>(LogLevel::INFO)) return "INFO";
+    switch (level) {
+    case LogLevel::DEBUG: return "DEBUG";
+    case LogLevel::INFO: return "INFO";
+    case LogLevel::ERROR: break;
+    }
     return "ERROR";
 }
 
@@ -78,9 +74,8 @@ Logger::~Logger()
 {
     std::lock_guard<std::mutex> lock(mutex_);
     if (!file_) return;
-    if (level_.load() >= static_cast<int>(LogLevel::INFO)) std::fputs("[INFO] === Logger Destroyed ===\n", file_);
-    std::fclose(file_);
-    file_ = nullptr;
+    if (level_.load() >= LogLevel::INFO) std::fputs("[INFO] === Logger Destroyed ===\n", file_);
+    closeFileLocked();
 }
 
 void Logger::setEffectName(const std::string& effectName)
@@ -96,7 +91,6 @@ void Logger::setEffectName(const std::string& effectName)
 
 void Logger::closeFileLocked()
 {
-    std::fflush(file_);
     std::fclose(file_);
     file_ = nullptr;
 }
@@ -139,7 +133,7 @@ void Logger::openSessionFileLocked()
 
 void Logger::setDebugLevel(LogLevel level)
 {
-    level_.store(static_cast<int>(level));
+    level_.store(level);
 }
 
 void Logger::setDebugLevel(const std::string& levelName)
@@ -157,14 +151,14 @@ void Logger::setDebugLevel(const std::string& levelName)
 
 LogLevel Logger::getDebugLevel() const
 {
-    return static_cast<LogLevel>(level_.load());
+    return level_.load();
 }
 
 void Logger::logMessage(LogLevel level, const char* format, ...)
 {
     va_list args;
     va_start(args, format);
-    writeLine(static_cast<int>(level), format, args);
+    writeLine(level, format, args);
     va_end(args);
 }
 
@@ -172,19 +166,19 @@ void Logger::logMessage(const char* format, ...)
 {
     va_list args;
     va_start(args, format);
-    writeLine(static_cast<int>(LogLevel::DEBUG), format, args);
+    writeLine(LogLevel::DEBUG, format, args);
     va_end(args);
 }
 
-void Logger::writeLine(int level, const char* format, va_list args)
+void Logger::writeLine(LogLevel level, const char* format, va_list args)
 {
     std::lock_guard<std::mutex> lock(mutex_);
     if (level > level_.load() || !file_) return;
 
-    std::fputs(linePrefix(level), file_);
+    std::fprintf(file_, "[%s] ", levelName(level));
     std::vfprintf(file_, format, args);
     std::fputc('\n', file_);
-    if (level <= static_cast<int>(LogLevel::ERROR)) std::fflush(file_);
+    if (level == LogLevel::ERROR) std::fflush(file_);
 }
 
 void Logger::flush()

@@ -45,12 +45,12 @@ private:
     Logger() = default;
     ~Logger();
 
-    void writeLine(int level, const char* format, va_list args);
+    void writeLine(LogLevel level, const char* format, va_list args);
     void closeFileLocked();
     void openSessionFileLocked();
 
     std::mutex mutex_;
     std::FILE* file_ = nullptr;
     std::string effectName_ = "UnknownEffect";
-    std::atomic<int> level_{static_cast<int>(LogLevel::ERROR)};
+    std::atomic<LogLevel> level_{LogLevel::ERROR};
 };
