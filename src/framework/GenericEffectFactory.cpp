@@ -27,6 +27,15 @@ void setAllLabels(OFX::ParamDescriptor& param, const std::string& label)
     param.setLabels(label, label, label);
 }
 
+void definePushButton(OFX::ImageEffectDescriptor& descriptor, const char* name, const char* label, const char* hint,
+                      OFX::GroupParamDescriptor& group)
+{
+    OFX::PushButtonParamDescriptor* button = descriptor.definePushButtonParam(name);
+    setAllLabels(*button, label);
+    button->setHint(hint);
+    button->setParent(group);
+}
+
 } // namespace
 
 std::string GenericEffectFactory::generatePluginIdentifier(const std::string& path)
@@ -46,8 +55,7 @@ std::string GenericEffectFactory::generatePluginIdentifier(const std::string& pa
 GenericEffectFactory::GenericEffectFactory(const std::string& xmlPath)
     : OFX::PluginFactoryHelper<GenericEffectFactory>(generatePluginIdentifier(xmlPath), kVersionMajor,
                                                      kVersionMinor),
-      xmlPath(xmlPath),
-      pluginIdentifier(generatePluginIdentifier(xmlPath))
+      xmlPath(xmlPath)
 {
     log().logMessage(LogLevel::DEBUG, "GenericEffectFactory::constructor started");
 
@@ -89,7 +97,7 @@ void GenericEffectFactory::describe(OFX::ImageEffectDescriptor& descriptor)
 {
     const std::string name = definition.getName();
     log().logMessage(LogLevel::ERROR, "🔵 GenericEffectFactory::describe called for '%s'", name.c_str());
-    log().logMessage(LogLevel::DEBUG, "  Plugin identifier: %s", pluginIdentifier.c_str());
+    log().logMessage(LogLevel::DEBUG, "  Plugin identifier: %s", getPluginIdentifier().c_str());
     log().logMessage(LogLevel::DEBUG, "  Effect name from XML: %s", name.c_str());
 
     setupBasicProperties(descriptor);
@@ -233,10 +241,7 @@ void GenericEffectFactory::describePresetControls(OFX::ImageEffectDescriptor& de
     userPresets->setDefault(0);
     userPresets->setParent(*group);
 
-    OFX::PushButtonParamDescriptor* deletePreset = descriptor.definePushButtonParam("delete_preset");
-    setAllLabels(*deletePreset, "Delete");
-    deletePreset->setHint("Delete the selected preset");
-    deletePreset->setParent(*group);
+    definePushButton(descriptor, "delete_preset", "Delete", "Delete the selected preset", *group);
 
     OFX::StringParamDescriptor* presetName = descriptor.defineStringParam("preset_name");
     setAllLabels(*presetName, "Save As");
@@ -244,15 +249,9 @@ void GenericEffectFactory::describePresetControls(OFX::ImageEffectDescriptor& de
     presetName->setDefault("");
     presetName->setParent(*group);
 
-    OFX::PushButtonParamDescriptor* savePreset = descriptor.definePushButtonParam("save_preset");
-    setAllLabels(*savePreset, "Save");
-    savePreset->setHint("Save current parameters with the given name");
-    savePreset->setParent(*group);
-
-    OFX::PushButtonParamDescriptor* tutorials = descriptor.definePushButtonParam("tutorialsButton");
-    setAllLabels(*tutorials, "Tutorials & Documentation");
-    tutorials->setHint("View tutorials, guides, and documentation for this effect");
-    tutorials->setParent(*group);
+    definePushButton(descriptor, "save_preset", "Save", "Save current parameters with the given name", *group);
+    definePushButton(descriptor, "tutorialsButton", "Tutorials & Documentation",
+                     "View tutorials, guides, and documentation for this effect", *group);
 }
 
 void GenericEffectFactory::describeGlobalBlend(OFX::ImageEffectDescriptor& descriptor)

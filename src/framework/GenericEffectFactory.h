@@ -21,13 +21,13 @@ public:
 
     // "com.quorvel." followed by the path's file name without its extension.
     static std::string generatePluginIdentifier(const std::string& path);
-    const std::string& getPluginIdentifier() const { return pluginIdentifier; }
+    const std::string& getPluginIdentifier() const { return getID(); }
 
 private:
     static void setupBasicProperties(OFX::ImageEffectDescriptor& descriptor);
     static void describeGpuSupport(OFX::ImageEffectDescriptor& descriptor);
-    // Installing the overlay interact arrives with the overlay classes;
-    // until then describe only logs which overlay the effect would get.
+    // Logs which on-screen overlay the document and the host call for; no
+    // overlay interact is installed.
     void logOverlayDecision();
     static void describeFallbackClips(OFX::ImageEffectDescriptor& descriptor);
     static void describePresetControls(OFX::ImageEffectDescriptor& descriptor);
@@ -35,5 +35,4 @@ private:
 
     XMLEffectDefinition definition;
     std::string xmlPath;
-    std::string pluginIdentifier;
 };
