@@ -12,6 +12,7 @@
 namespace {
 
 using Definition = XMLEffectDefinition;
+using vitrel_test::containsWholeLinesInOrder;
 
 TEST(DocumentCore, EffectAttributesDefaultsAndLogLines)
 {
@@ -100,7 +101,7 @@ TEST(DocumentCore, InputsInferModeAndOptional)
         EXPECT_EQ(input.optional, c.optional);
         EXPECT_EQ(input.label, "A");
         EXPECT_EQ(input.borderMode, "clamp");
-        EXPECT_TRUE(containsInOrder(log.texts("INFO"), c.info));
+        EXPECT_TRUE(containsWholeLinesInOrder(log.texts("INFO"), c.info));
     }
 }
 
@@ -168,17 +169,15 @@ TEST(DocumentCore, ResourcesKeepValidSettingsAndRepairOthers)
         EXPECT_EQ(resources[i].sampler, expected[i].sampler);
         EXPECT_EQ(resources[i].wrap, expected[i].wrap);
     }
-    EXPECT_TRUE(containsInOrder(log.texts("INFO"),
-                                {
-                                    "Resource parsed - name: lut, file: lut.exr, channels: 4, sampler: linear, "
-                                    "wrap: mirror",
-                                    "Resource 'bad': invalid sampler 'bicubic', using 'linear'",
-                                    "Resource 'bad': invalid wrap 'tile', using 'mirror'",
-                                    "Resource 'bad': invalid channels 0, using 4",
-                                    "Resource 'wide': invalid sampler 'Linear', using 'linear'",
-                                    "Resource 'wide': invalid channels 5, using 4",
-                                    "Parsed 4 bundled resources",
-                                }));
+    EXPECT_TRUE(containsWholeLinesInOrder(log.texts("INFO"), {
+        "Resource parsed - name: lut, file: lut.exr, channels: 4, sampler: linear, wrap: mirror",
+        "Resource 'bad': invalid sampler 'bicubic', using 'linear'",
+        "Resource 'bad': invalid wrap 'tile', using 'mirror'",
+        "Resource 'bad': invalid channels 0, using 4",
+        "Resource 'wide': invalid sampler 'Linear', using 'linear'",
+        "Resource 'wide': invalid channels 5, using 4",
+        "Parsed 4 bundled resources",
+    }));
     EXPECT_TRUE(log.texts("ERROR").empty());
 }
 
@@ -220,15 +219,14 @@ TEST(DocumentCore, ProcessesKeepEveryPlatformInDocumentOrder)
     EXPECT_EQ(processes[1].kernels[1].platform, "cuda");
     EXPECT_EQ(processes[1].kernels[1].file, "");  // kept for the render engine to judge
 
-    EXPECT_TRUE(containsInOrder(log.lines(), {
-                                                 "[INFO] Effect executions (from <pipeline>): param:repeats",
-                                                 "[DEBUG]     Kernel: blur.cu (platform=cuda, executions=3)",
-                                                 "[DEBUG]     Kernel: blur.metal (platform=metal, executions=1)",
-                                                 "[INFO]   Process 'unnamed_process': 2 kernels, executions=1, "
-                                                 "init=none",
-                                                 "[INFO]   Process 'tone': 2 kernels, executions=2, init=seed",
-                                                 "[INFO] Parsed 2 processes from <pipeline> section",
-                                             }));
+    EXPECT_TRUE(containsWholeLinesInOrder(log.lines(), {
+        "[INFO] Effect executions (from <pipeline>): param:repeats",
+        "[DEBUG]     Kernel: blur.cu (platform=cuda, executions=3)",
+        "[DEBUG]     Kernel: blur.metal (platform=metal, executions=1)",
+        "[INFO]   Process 'unnamed_process': 2 kernels, executions=1, init=none",
+        "[INFO]   Process 'tone': 2 kernels, executions=2, init=seed",
+        "[INFO] Parsed 2 processes from <pipeline> section",
+    }));
 }
 
 TEST(DocumentCore, SectionsAreReadInDependencyOrderWhateverTheirPlace)
@@ -246,6 +244,32 @@ TEST(DocumentCore, SectionsAreReadInDependencyOrderWhateverTheirPlace)
     EXPECT_EQ(definition.getUIGroups().size(), 1u);
     EXPECT_EQ(definition.getIdentityConditions().size(), 1u);
     EXPECT_EQ(definition.getPipelines().size(), 1u);
+}
+
+TEST(DocumentCore, IdentityConditions)
+{
+    Definition definition;
+    ASSERT_TRUE(definition.parseFromEmbeddedXML(
+        documentWith("<parameters><parameter name=\"amount\" type=\"float\"/>"
+                     "<parameter name=\"mode\" type=\"int\"/></parameters>"
+                     "<identity_conditions>"
+                     "<condition><parameter name=\"amount\" operator=\"lessEqual\" value=\"0.5\"/></condition>"
+                     "<condition><parameter name=\"mode\" operator=\"equal\"/><parameter name=\"x\"/></condition>"
+                     "<condition><parameter name=\"amount\" operator=\"between\" value=\"-2abc\"/></condition>"
+                     "</identity_conditions>")
+            .c_str()));
+    const struct {
+        const char* name;
+        const char* op;
+        double value;
+    } expected[] = {{"amount", "lessEqual", 0.5}, {"mode", "equal", 0.0}, {"amount", "between", -2.0}};
+    const std::vector<Definition::IdentityConditionDef>& conditions = definition.getIdentityConditions();
+    ASSERT_EQ(conditions.size(), std::size(expected));
+    for (std::size_t i = 0; i < conditions.size(); ++i) {
+        EXPECT_EQ(conditions[i].parameterName, expected[i].name);
+        EXPECT_EQ(conditions[i].operatorName, expected[i].op);
+        EXPECT_DOUBLE_EQ(conditions[i].value, expected[i].value);
+    }
 }
 
 TEST(DocumentCore, ParameterLookup)

@@ -1,5 +1,6 @@
 #include "definition/XMLEffectDefinition.h"
 
+#include "Documents.h"
 #include "LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 namespace {
 
 using Definition = XMLEffectDefinition;
+using vitrel_test::containsWholeLinesInOrder;
 
 // Writes documents into a folder of the test's own, removed afterwards.
 class FileDefinition : public ::testing::Test {
@@ -44,15 +46,10 @@ protected:
     std::vector<std::string> written;
 };
 
-std::string effect(const std::string& sections)
-{
-    return "<effect name=\"Fixture\" category=\"Tests\">" + sections + "</effect>";
-}
-
 TEST_F(FileDefinition, FlatKernelListAndItsQueries)
 {
-    const std::string path = write(effect("<kernels><cuda file=\"a.cu\" executions=\"3\"/><metal file=\"a.metal\"/>"
-                                          "<cuda file=\"b.cu\"/></kernels>"));
+    const std::string path = write(effectDocument(
+        "<kernels><cuda file=\"a.cu\" executions=\"3\"/><metal file=\"a.metal\"/><cuda file=\"b.cu\"/></kernels>"));
     LogCapture log;
     Definition definition(path);
     EXPECT_FALSE(definition.hasPipeline());
@@ -72,21 +69,21 @@ TEST_F(FileDefinition, FlatKernelListAndItsQueries)
     EXPECT_EQ(definition.getTotalPasses("CUDA"), 0);
     EXPECT_TRUE(definition.getKernelsForPlatform("opencl").empty());
 
-    EXPECT_TRUE(containsInOrder(log.lines(), {
-                                                 "[INFO] XMLEffectDefinition constructor called with file: " + path,
-                                                 "[INFO] XMLEffectDefinition parseXML completed successfully",
-                                                 "[INFO] Debug level from XML: none",
-                                                 "[DEBUG] Effect 'Fixture' on cuda: 4 total passes across 2 kernels",
-                                             }));
+    EXPECT_TRUE(containsWholeLinesInOrder(log.lines(), {
+        "[INFO] XMLEffectDefinition constructor called with file: " + path,
+        "[INFO] XMLEffectDefinition parseXML completed successfully",
+        "[INFO] Debug level from XML: none",
+        "[DEBUG] Effect 'Fixture' on cuda: 4 total passes across 2 kernels",
+    }));
 }
 
 TEST_F(FileDefinition, StepPipeline)
 {
-    const std::string path = write(effect("<pipeline><step name=\"blur\" executions=\"3\"><kernels>"
-                                          "<cuda file=\"blur.cu\"/><metal file=\"blur.metal\"/></kernels>"
-                                          "<kernels><cuda file=\"ignored.cu\"/></kernels></step>"
-                                          "<step name=\"grade\"/><process name=\"ignored\"/></pipeline>"
-                                          "<kernels><cuda file=\"ignored.cu\"/></kernels>"));
+    const std::string path = write(effectDocument("<pipeline><step name=\"blur\" executions=\"3\"><kernels>"
+                                                  "<cuda file=\"blur.cu\"/><metal file=\"blur.metal\"/></kernels>"
+                                                  "<kernels><cuda file=\"ignored.cu\"/></kernels></step>"
+                                                  "<step name=\"grade\"/><process name=\"ignored\"/></pipeline>"
+                                                  "<kernels><cuda file=\"ignored.cu\"/></kernels>"));
     Definition definition(path);
     EXPECT_TRUE(definition.hasPipeline());
     EXPECT_FALSE(definition.hasMultiPipeline());
@@ -107,9 +104,9 @@ TEST_F(FileDefinition, StepPipeline)
 TEST_F(FileDefinition, PipelinesElementComesFirst)
 {
     const std::string path =
-        write(effect("<pipeline><step name=\"ignored\"/></pipeline>"
-                     "<pipelines executions=\"2\"><process name=\"main\"><cuda file=\"main.cu\"/></process>"
-                     "</pipelines>"));
+        write(effectDocument("<pipeline><step name=\"ignored\"/></pipeline>"
+                             "<pipelines executions=\"2\"><process name=\"main\"><cuda file=\"main.cu\"/></process>"
+                             "</pipelines>"));
     LogCapture log;
     Definition definition(path);
     EXPECT_FALSE(definition.hasPipeline());
@@ -117,16 +114,16 @@ TEST_F(FileDefinition, PipelinesElementComesFirst)
     ASSERT_EQ(definition.getPipelines().size(), 1u);
     EXPECT_EQ(definition.getPipelines()[0].kernels.size(), 1u);
     EXPECT_EQ(definition.getEffectExecutions(), "2");
-    EXPECT_TRUE(containsInOrder(log.texts("INFO"), {"Parsed 1 pipelines (new multipipeline architecture)"}));
+    EXPECT_TRUE(containsWholeLinesInOrder(log.texts("INFO"), {"Parsed 1 pipelines (new multipipeline architecture)"}));
 }
 
 // A document in the current form loaded from a file keeps its processes
 // rather than reading as an empty list of steps.
 TEST_F(FileDefinition, CurrentPipelineFormKeepsItsProcesses)
 {
-    const std::string path = write(effect("<parameters><parameter name=\"gain\" type=\"float\" default=\"2\"/>"
-                                          "</parameters><pipeline><process name=\"main\"><cuda file=\"main.cu\""
-                                          " executions=\"2\"/></process></pipeline>"));
+    const std::string path = write(effectDocument(
+        "<parameters><parameter name=\"gain\" type=\"float\" default=\"2\"/></parameters>"
+        "<pipeline><process name=\"main\"><cuda file=\"main.cu\" executions=\"2\"/></process></pipeline>"));
     Definition definition(path);
     EXPECT_FALSE(definition.hasPipeline());
     ASSERT_EQ(definition.getPipelines().size(), 1u);
@@ -139,7 +136,7 @@ TEST_F(FileDefinition, CurrentPipelineFormKeepsItsProcesses)
 
 TEST_F(FileDefinition, NoPipelineIsAccepted)
 {
-    Definition definition(write(effect("<inputs><source name=\"Source\"/></inputs>")));
+    Definition definition(write(effectDocument("<inputs><source name=\"Source\"/></inputs>")));
     EXPECT_EQ(definition.getInputs().size(), 1u);
     EXPECT_FALSE(definition.hasPipeline());
     EXPECT_FALSE(definition.hasMultiPipeline());
@@ -158,17 +155,17 @@ TEST_F(FileDefinition, FailuresAreLoggedAndThrown)
          "Failed to load XML file: Start-end tags mismatch"},
         {"no effect", write("<effects/>"), "XML file does not contain an effect element"},
         {"effect without category", write("<effect name=\"E\"/>"), "Effect must have a category attribute"},
-        {"step without name", write(effect("<pipeline><step executions=\"2\"/></pipeline>")),
+        {"step without name", write(effectDocument("<pipeline><step executions=\"2\"/></pipeline>")),
          "Pipeline step must have a name attribute"},
         {"step kernel without file",
-         write(effect("<pipeline><step name=\"s\"><kernels><cuda/></kernels></step></pipeline>")),
+         write(effectDocument("<pipeline><step name=\"s\"><kernels><cuda/></kernels></step></pipeline>")),
          "Kernel must have a file attribute"},
-        {"listed kernel without file", write(effect("<kernels><cuda file=\"a.cu\"/><metal/></kernels>")),
+        {"listed kernel without file", write(effectDocument("<kernels><cuda file=\"a.cu\"/><metal/></kernels>")),
          "Kernel must have a file attribute"},
-        {"parameter without type", write(effect("<parameters><parameter name=\"gain\"/></parameters>")),
+        {"parameter without type", write(effectDocument("<parameters><parameter name=\"gain\"/></parameters>")),
          "Parameter must have a type attribute"},
         {"text in a default list",
-         write(effect("<parameters><parameter name=\"tint\" type=\"color\" default=\"1,x,1\"/></parameters>")),
+         write(effectDocument("<parameters><parameter name=\"tint\" type=\"color\" default=\"1,x,1\"/></parameters>")),
          "Invalid number 'x' in the default list of parameter 'tint'"},
     };
     for (const auto& c : cases) {

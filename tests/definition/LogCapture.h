@@ -1,10 +1,10 @@
 #pragma once
 
 #include "framework/Logger.h"
+#include "LogLines.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -40,9 +40,8 @@ public:
     std::vector<std::string> lines() const
     {
         Logger::getInstance().flush();
-        std::ifstream in("/tmp/" + name_ + "_plugin_log.txt");
         std::vector<std::string> result;
-        for (std::string line; std::getline(in, line);)
+        for (const std::string& line : vitrel_test::readLines("/tmp/" + name_ + "_plugin_log.txt"))
             if (line.rfind("[", 0) == 0) result.push_back(line);
         return result;
     }
@@ -66,12 +65,3 @@ private:
 
     std::string name_;
 };
-
-// True when `lines` holds `expected` as a subsequence, in order.
-inline bool containsInOrder(const std::vector<std::string>& lines, const std::vector<std::string>& expected)
-{
-    std::size_t next = 0;
-    for (const std::string& line : lines)
-        if (next < expected.size() && line == expected[next]) ++next;
-    return next == expected.size();
-}

@@ -11,34 +11,7 @@
 namespace {
 
 using Definition = XMLEffectDefinition;
-
-const char kParameters[] =
-    "<parameters><parameter name=\"amount\" type=\"float\"/><parameter name=\"mode\" type=\"int\"/></parameters>";
-
-TEST(OverlaySchema, IdentityConditions)
-{
-    Definition definition;
-    ASSERT_TRUE(definition.parseFromEmbeddedXML(
-        documentWith(std::string(kParameters)
-                     + "<identity_conditions>"
-                       "<condition><parameter name=\"amount\" operator=\"lessEqual\" value=\"0.5\"/></condition>"
-                       "<condition><parameter name=\"mode\" operator=\"equal\"/><parameter name=\"x\"/></condition>"
-                       "<condition><parameter name=\"amount\" operator=\"between\" value=\"-2abc\"/></condition>"
-                       "</identity_conditions>")
-            .c_str()));
-    const struct {
-        const char* name;
-        const char* op;
-        double value;
-    } expected[] = {{"amount", "lessEqual", 0.5}, {"mode", "equal", 0.0}, {"amount", "between", -2.0}};
-    const std::vector<Definition::IdentityConditionDef>& conditions = definition.getIdentityConditions();
-    ASSERT_EQ(conditions.size(), std::size(expected));
-    for (std::size_t i = 0; i < conditions.size(); ++i) {
-        EXPECT_EQ(conditions[i].parameterName, expected[i].name);
-        EXPECT_EQ(conditions[i].operatorName, expected[i].op);
-        EXPECT_DOUBLE_EQ(conditions[i].value, expected[i].value);
-    }
-}
+using vitrel_test::containsWholeLinesInOrder;
 
 TEST(OverlaySchema, CoordinateSystems)
 {
@@ -62,7 +35,8 @@ TEST(OverlaySchema, CoordinateSystems)
         ASSERT_TRUE(definition.parseFromEmbeddedXML(documentWith(c.overlays).c_str()));
         EXPECT_EQ(definition.getOverlayCoordSystem(), c.system);
         EXPECT_FALSE(definition.hasOverlays());
-        EXPECT_TRUE(containsInOrder(log.texts("INFO"), {"Parsing <overlays> section", c.line, "Parsed 0 overlays"}));
+        EXPECT_TRUE(
+            containsWholeLinesInOrder(log.texts("INFO"), {"Parsing <overlays> section", c.line, "Parsed 0 overlays"}));
     }
 }
 
@@ -101,7 +75,9 @@ TEST(OverlaySchema, Colors)
         EXPECT_NEAR(color.b, c.b, 5e-4);
         EXPECT_EQ(color.specified, c.specified);
         const bool unknownName = c.color && std::string(c.color) == "teal";
-        EXPECT_EQ(containsInOrder(log.texts("INFO"), {"Unknown overlay color 'teal', using white"}), unknownName);
+        const bool warned =
+            containsWholeLinesInOrder(log.texts("INFO"), {"Unknown overlay color 'teal', using white"});
+        EXPECT_EQ(warned, unknownName);
     }
 }
 
@@ -154,15 +130,14 @@ TEST(OverlaySchema, ElementsKeptDroppedAndSkipped)
     EXPECT_FLOAT_EQ(overlays[2].fixedX, 0.8f);
     EXPECT_EQ(overlays[3].type, Definition::OverlayType::Qualifier);
 
-    EXPECT_TRUE(containsInOrder(log.texts("INFO"),
-                                {
-                                    "Parsed overlay: type=vector, param=, style=crosshair",
-                                    "Parsed overlay: type=vector, param=dir, style=crosshair",
-                                    "Unknown overlay type 'star', skipping",
-                                    "Parsed overlay: type=point, param=pos, style=Target",
-                                    "Parsed overlay: type=vslider, param=level, style=crosshair",
-                                    "Parsed 4 overlays",
-                                }));
+    EXPECT_TRUE(containsWholeLinesInOrder(log.texts("INFO"), {
+        "Parsed overlay: type=vector, param=, style=crosshair",
+        "Parsed overlay: type=vector, param=dir, style=crosshair",
+        "Unknown overlay type 'star', skipping",
+        "Parsed overlay: type=point, param=pos, style=Target",
+        "Parsed overlay: type=vslider, param=level, style=crosshair",
+        "Parsed 4 overlays",
+    }));
 }
 
 // The reading of nested overlays is recursive: a document nesting them
@@ -170,21 +145,21 @@ TEST(OverlaySchema, ElementsKeptDroppedAndSkipped)
 TEST(OverlaySchema, DeepNestingIsBounded)
 {
     const int depth = 200000;
-    std::string text = "<effect name=\"Fixture\" category=\"Tests\"><pipeline/><overlays><point param=\"p\">";
-    for (int i = 0; i < depth; ++i) text += "<vector>";
-    for (int i = 0; i < depth; ++i) text += "</vector>";
-    text += "</point></overlays></effect>";
+    std::string nested;
+    for (int i = 0; i < depth; ++i) nested += "<vector>";
+    for (int i = 0; i < depth; ++i) nested += "</vector>";
 
     LogCapture log;
     Definition definition;
-    ASSERT_TRUE(definition.parseFromEmbeddedXML(text.c_str()));
+    ASSERT_TRUE(definition.parseFromEmbeddedXML(
+        documentWith("<overlays><point param=\"p\">" + nested + "</point></overlays>").c_str()));
     ASSERT_EQ(definition.getOverlays().size(), 1u);
     int levels = 0;
     for (const Definition::OverlayDef* overlay = &definition.getOverlays()[0]; !overlay->children.empty();
          overlay = &overlay->children[0])
         ++levels;
     EXPECT_EQ(levels, 8);
-    EXPECT_TRUE(containsInOrder(log.texts("INFO"), {"Overlays nested deeper than 8 levels are ignored"}));
+    EXPECT_TRUE(containsWholeLinesInOrder(log.texts("INFO"), {"Overlays nested deeper than 8 levels are ignored"}));
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 namespace {
 
 using Definition = XMLEffectDefinition;
+using vitrel_test::containsWholeLinesInOrder;
 
 Definition parseParameters(const std::string& parameters)
 {
@@ -193,8 +194,10 @@ TEST(ParameterSchema, InterfaceGroups)
     EXPECT_TRUE(groups[1].columns.empty());
     ASSERT_EQ(groups[1].parameters.size(), 1u);
 
-    EXPECT_TRUE(containsInOrder(log.texts("INFO"), {"XMLEffectDefinition::parseUI called",
-                                                    "XMLEffectDefinition::parseUI completed, parsed 2 groups"}));
+    EXPECT_TRUE(containsWholeLinesInOrder(log.texts("INFO"), {
+        "XMLEffectDefinition::parseUI called",
+        "XMLEffectDefinition::parseUI completed, parsed 2 groups",
+    }));
 }
 
 } // namespace
