@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <map>
 #include <set>
 #include <string>
@@ -65,21 +66,26 @@ TEST(GlassEffectDocument, WrittenForms)
 
 TEST(GlassEffectDocument, Inputs)
 {
+    const struct {
+        const char* name;
+        const char* noInputMode;
+        bool optional;
+        int noInputModeValue;
+    } expected[] = {
+        {"Source", "error", false, 0},
+        {"HeightMap", "black", true, 1},
+    };
     const std::vector<Definition::InputDef>& inputs = glassEffect().getInputs();
-    ASSERT_EQ(inputs.size(), 2u);
-    EXPECT_EQ(inputs[0].name, "Source");
-    EXPECT_EQ(inputs[0].label, "Source");
-    EXPECT_EQ(inputs[0].noInputMode, "error");
-    EXPECT_FALSE(inputs[0].optional);
-    EXPECT_EQ(inputs[0].borderMode, "clamp");
-    EXPECT_EQ(Definition::noInputModeToInt(inputs[0].noInputMode), 0);
-
-    EXPECT_EQ(inputs[1].name, "HeightMap");
-    EXPECT_EQ(inputs[1].label, "HeightMap");
-    EXPECT_EQ(inputs[1].noInputMode, "black");
-    EXPECT_TRUE(inputs[1].optional);
-    EXPECT_EQ(inputs[1].borderMode, "clamp");
-    EXPECT_EQ(Definition::noInputModeToInt(inputs[1].noInputMode), 1);
+    ASSERT_EQ(inputs.size(), std::size(expected));
+    for (size_t i = 0; i < inputs.size(); ++i) {
+        SCOPED_TRACE(expected[i].name);
+        EXPECT_EQ(inputs[i].name, expected[i].name);
+        EXPECT_EQ(inputs[i].label, expected[i].name);
+        EXPECT_EQ(inputs[i].noInputMode, expected[i].noInputMode);
+        EXPECT_EQ(inputs[i].optional, expected[i].optional);
+        EXPECT_EQ(inputs[i].borderMode, "clamp");
+        EXPECT_EQ(Definition::noInputModeToInt(inputs[i].noInputMode), expected[i].noInputModeValue);
+    }
 }
 
 struct ParameterRow {
