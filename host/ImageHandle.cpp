@@ -9,7 +9,7 @@ namespace vitrel {
 namespace host {
 
 ImageHandle::ImageHandle(EffectInstance& owner, std::shared_ptr<Image> image, const OfxPointD& renderScale)
-    : PropertySet("image"), owner_(owner), image_(std::move(image))
+    : PropertySet("image"), image_(std::move(image))
 {
     PropertyCatalog::image(*this);
     const OfxRectI& b = image_->bounds();
@@ -25,7 +25,7 @@ ImageHandle::ImageHandle(EffectInstance& owner, std::shared_ptr<Image> image, co
     setInt(kOfxImagePropRowBytes, 0, image_->rowBytes());
     setString(kOfxImagePropField, 0, image_->field);
     setString(kOfxImagePropUniqueIdentifier, 0, image_->uniqueIdentifier);
-    hideNames(owner_.host().config().unknownProperties);
+    hideNames(owner.host().config().unknownProperties);
 }
 
 }  // namespace host

@@ -17,11 +17,9 @@ class ImageHandle : public PropertySet {
 public:
     ImageHandle(EffectInstance& owner, std::shared_ptr<Image> image, const OfxPointD& renderScale);
 
-    EffectInstance& owner() { return owner_; }
     Image& image() { return *image_; }
 
 private:
-    EffectInstance& owner_;
     std::shared_ptr<Image> image_;
 };
 
