@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "DescribedFixture.h"
+#include "LogLines.h"
 #include "host/Clip.h"
 #include "host/Effect.h"
 #include "ofx/api/ofx_image_effect.h"
@@ -16,6 +17,8 @@
 namespace {
 
 namespace host = vitrel::host;
+using vitrel_test::containsWholeLinesInOrder;
+using vitrel_test::hasLineStartingWith;
 using Names = std::set<std::string>;
 using Values = std::vector<std::string>;
 
@@ -66,7 +69,7 @@ void expectClips(host::Effect& effect, const std::vector<ClipCase>& cases)
 
 TEST(ClipDescription, OneClipPerInputInOrderThenOutput)
 {
-    LogLines log(kEveryKind);
+    BundleLog log(kEveryKind);
     DescribedFixture fixture(kEveryKind);
     host::Effect& effect = fixture.described();
 
@@ -83,18 +86,16 @@ TEST(ClipDescription, OneClipPerInputInOrderThenOutput)
                             {"Output", nullptr, nullptr, "1", false},
                         });
     EXPECT_EQ(fixture.host().violations(), std::vector<std::string>());
-    EXPECT_EQ(firstMissingInOrder(log.lines(&fixture.plugin()),
-                                  {
-                                      "[DEBUG] XMLInputManager::constructor",
-                                      "[DEBUG] [DEBUG] XMLInputManager: Creating 5 input clips from XML",
-                                      "[INFO] ✓ XML clips created successfully!",
-                                  }),
-              "");
+    EXPECT_TRUE(containsWholeLinesInOrder(log.lines(&fixture.plugin()), {
+        "[DEBUG] XMLInputManager::constructor",
+        "[DEBUG] [DEBUG] XMLInputManager: Creating 5 input clips from XML",
+        "[INFO] ✓ XML clips created successfully!",
+    }));
 }
 
 TEST(ClipDescription, NoInputsGiveOnlyTheOutputClip)
 {
-    LogLines log(kNoInputs);
+    BundleLog log(kNoInputs);
     DescribedFixture fixture(kNoInputs);
     host::Effect& effect = fixture.described();
 
@@ -103,20 +104,18 @@ TEST(ClipDescription, NoInputsGiveOnlyTheOutputClip)
     // Without groups the page holds nothing and the parameter stays at the top level.
     EXPECT_TRUE(propertyValues(effect.param("Main")->props(), kOfxParamPropPageChild).empty());
     EXPECT_EQ(effect.param("level")->props().getString(kOfxParamPropParent), "");
-    EXPECT_EQ(firstMissingInOrder(log.lines(&fixture.plugin()),
-                                  {
-                                      "[DEBUG] [DEBUG] XMLInputManager: Creating 0 input clips from XML",
-                                      "[INFO] ✓ XML clips created successfully!",
-                                      "[DEBUG] Created 0 UI groups with 0 total parameters",
-                                  }),
-              "");
+    EXPECT_TRUE(containsWholeLinesInOrder(log.lines(&fixture.plugin()), {
+        "[DEBUG] [DEBUG] XMLInputManager: Creating 0 input clips from XML",
+        "[INFO] ✓ XML clips created successfully!",
+        "[DEBUG] Created 0 UI groups with 0 total parameters",
+    }));
 }
 
 // A clip the host refuses ends the document's clips; the effect then gets
 // the fixed clips Source, Output and an optional mask, and still describes.
 TEST(ClipDescription, RefusedClipFallsBackToTheFixedClips)
 {
-    LogLines log(kEveryKind);
+    BundleLog log(kEveryKind);
     host::HostConfig config;
     config.refuseClipDefine.insert("MatteKey");
     DescribedFixture fixture(kEveryKind, config);
@@ -132,14 +131,12 @@ TEST(ClipDescription, RefusedClipFallsBackToTheFixedClips)
     EXPECT_NE(effect.param("Blend"), nullptr);
 
     const std::vector<std::string> lines = log.lines(&fixture.plugin());
-    EXPECT_EQ(firstMissingInOrder(lines,
-                                  {
-                                      "[DEBUG] [DEBUG] XMLInputManager: Creating 5 input clips from XML",
-                                      "[DEBUG] XMLInputManager: ERROR - createClip returned null for 'MatteKey'",
-                                      "[DEBUG] XML clips failed, falling back to manual clips",
-                                      "[DEBUG] ✓ Fallback manual clips created",
-                                  }),
-              "");
+    EXPECT_TRUE(containsWholeLinesInOrder(lines, {
+        "[DEBUG] [DEBUG] XMLInputManager: Creating 5 input clips from XML",
+        "[DEBUG] XMLInputManager: ERROR - createClip returned null for 'MatteKey'",
+        "[DEBUG] XML clips failed, falling back to manual clips",
+        "[DEBUG] ✓ Fallback manual clips created",
+    }));
     EXPECT_TRUE(hasLineStartingWith(lines, "[DEBUG] XMLInputManager: EXCEPTION in createClip for 'MatteKey': "));
 }
 

@@ -64,7 +64,7 @@ std::string logPath(const std::string& bundle)
 
 }  // namespace
 
-LogLines::LogLines(const std::string& bundle) : path_(logPath(bundle))
+BundleLog::BundleLog(const std::string& bundle) : path_(logPath(bundle))
 {
     struct stat info;
     if (::stat(path_.c_str(), &info) == 0) {
@@ -73,7 +73,7 @@ LogLines::LogLines(const std::string& bundle) : path_(logPath(bundle))
     }
 }
 
-std::vector<std::string> LogLines::lines(host::Plugin* flushThrough) const
+std::vector<std::string> BundleLog::lines(host::Plugin* flushThrough) const
 {
     if (flushThrough != nullptr) flushThrough->describeAgain();
     std::ifstream file(path_);
@@ -86,23 +86,4 @@ std::vector<std::string> LogLines::lines(host::Plugin* flushThrough) const
     std::vector<std::string> lines;
     for (std::string line; std::getline(file, line);) lines.push_back(line);
     return lines;
-}
-
-std::string firstMissingInOrder(const std::vector<std::string>& lines, const std::vector<std::string>& expected)
-{
-    auto next = lines.begin();
-    for (const std::string& line : expected) {
-        while (next != lines.end() && *next != line) ++next;
-        if (next == lines.end()) return line;
-        ++next;
-    }
-    return std::string();
-}
-
-bool hasLineStartingWith(const std::vector<std::string>& lines, const std::string& prefix)
-{
-    for (const std::string& line : lines) {
-        if (line.compare(0, prefix.size(), prefix) == 0) return true;
-    }
-    return false;
 }

@@ -2,7 +2,8 @@
 
 // Loads a fixture bundle into our OFX host, which sends Load, Describe and
 // DescribeInContext, so tests can read what the plug-in described: its
-// parameters and clips with the properties it set, and its log.
+// parameters and clips with the properties it set, and its log (matched with
+// the line helpers of tests/framework/LogLines.h).
 
 #include <set>
 #include <string>
@@ -36,9 +37,9 @@ std::set<std::string> namesSetByPlugin(const vitrel::host::PropertySet& props);
 // The lines the plug-in logs from now on in "/tmp/<bundle>_plugin_log.txt".
 // The log buffers lines below ERROR; given a loaded plug-in, lines() first
 // has it write an ERROR line (a second Describe), which flushes the rest.
-class LogLines {
+class BundleLog {
 public:
-    explicit LogLines(const std::string& bundle);
+    explicit BundleLog(const std::string& bundle);
     std::vector<std::string> lines(vitrel::host::Plugin* flushThrough) const;
 
 private:
@@ -46,9 +47,3 @@ private:
     ino_t inode_ = 0;
     off_t start_ = 0;
 };
-
-// The first of `expected` that does not appear in `lines` after the ones
-// before it; empty when all appear in order.
-std::string firstMissingInOrder(const std::vector<std::string>& lines, const std::vector<std::string>& expected);
-
-bool hasLineStartingWith(const std::vector<std::string>& lines, const std::string& prefix);

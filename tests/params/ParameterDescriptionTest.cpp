@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "DescribedFixture.h"
+#include "LogLines.h"
 #include "host/Effect.h"
 #include "host/HostError.h"
 #include "host/Param.h"
@@ -18,6 +19,8 @@
 namespace {
 
 namespace host = vitrel::host;
+using vitrel_test::containsWholeLinesInOrder;
+using vitrel_test::hasLineStartingWith;
 using Names = std::set<std::string>;
 using Values = std::vector<std::string>;
 
@@ -195,7 +198,7 @@ TEST(ParameterDescription, CurvesStartWithTheControlPointsOfTheirShape)
 
 TEST(ParameterDescription, GroupsOnTheMainPageParentTheirReferences)
 {
-    LogLines log(kBundle);
+    BundleLog log(kBundle);
     DescribedFixture fixture(kBundle);
     host::Effect& effect = fixture.described();
 
@@ -246,17 +249,15 @@ TEST(ParameterDescription, GroupsOnTheMainPageParentTheirReferences)
         EXPECT_EQ(paramNamed(effect, p.param).props().getString(kOfxParamPropParent), p.parent);
     }
 
-    EXPECT_EQ(firstMissingInOrder(log.lines(&fixture.plugin()),
-                                  {
-                                      "[INFO] XMLParameterManager::createParameters called",
-                                      "[INFO] XMLParameterManager::createParameters completed successfully",
-                                      "[INFO] XMLParameterManager::organizeUI called",
-                                      "[DEBUG] Parameter not found: offset4",
-                                      "[DEBUG] Parameter not found: mystery",
-                                      "[DEBUG] Created 4 UI groups with 22 total parameters",
-                                      "[INFO] XMLParameterManager::organizeUI completed successfully",
-                                  }),
-              "");
+    EXPECT_TRUE(containsWholeLinesInOrder(log.lines(&fixture.plugin()), {
+        "[INFO] XMLParameterManager::createParameters called",
+        "[INFO] XMLParameterManager::createParameters completed successfully",
+        "[INFO] XMLParameterManager::organizeUI called",
+        "[DEBUG] Parameter not found: offset4",
+        "[DEBUG] Parameter not found: mystery",
+        "[DEBUG] Created 4 UI groups with 22 total parameters",
+        "[INFO] XMLParameterManager::organizeUI completed successfully",
+    }));
 }
 
 TEST(ParameterDescription, UnsupportedTypesAreReportedAndLeftOut)
@@ -279,7 +280,7 @@ TEST(ParameterDescription, UnsupportedTypesAreReportedAndLeftOut)
 // left out and everything else is described as usual.
 TEST(ParameterDescription, HostWithoutParametricParametersGetsNoCurves)
 {
-    LogLines log(kBundle);
+    BundleLog log(kBundle);
     host::HostConfig config;
     config.omittedSuites.insert(host::OptionalSuite::Parametric);
     DescribedFixture fixture(kBundle, config);
@@ -292,16 +293,14 @@ TEST(ParameterDescription, HostWithoutParametricParametersGetsNoCurves)
               (Values{"main_controls", "colours", "curves", "misc"}));
     EXPECT_EQ(paramNamed(effect, "edge_mode").props().getString(kOfxParamPropParent), "misc");
     EXPECT_NE(effect.param("Blend"), nullptr);
-    EXPECT_EQ(firstMissingInOrder(log.lines(&fixture.plugin()),
-                                  {
-                                      "[INFO] Host does not support parametric parameters, skipping curve 'curve_linear'",
-                                      "[INFO] Host does not support parametric parameters, skipping curve 'curve_other'",
-                                      "[INFO] XMLParameterManager::createParameters completed successfully",
-                                      "[DEBUG] Parameter not found: curve_linear",
-                                      "[DEBUG] Parameter not found: curve_other",
-                                      "[DEBUG] Created 4 UI groups with 17 total parameters",
-                                  }),
-              "");
+    EXPECT_TRUE(containsWholeLinesInOrder(log.lines(&fixture.plugin()), {
+        "[INFO] Host does not support parametric parameters, skipping curve 'curve_linear'",
+        "[INFO] Host does not support parametric parameters, skipping curve 'curve_other'",
+        "[INFO] XMLParameterManager::createParameters completed successfully",
+        "[DEBUG] Parameter not found: curve_linear",
+        "[DEBUG] Parameter not found: curve_other",
+        "[DEBUG] Created 4 UI groups with 17 total parameters",
+    }));
 }
 
 // Parameters or groups the host refuses fail describe-in-context, with the
@@ -318,7 +317,7 @@ TEST(ParameterDescription, RefusedDefinitionsFailTheDescriptionWithTheReasonLogg
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.bundle);
-        LogLines log(c.bundle);
+        BundleLog log(c.bundle);
         testing::internal::CaptureStderr();
         EXPECT_THROW(DescribedFixture fixture(c.bundle), host::ActionError);
         const std::string errors = testing::internal::GetCapturedStderr();
