@@ -77,13 +77,7 @@ TEST(CpuSurfaceTest, SurfacesNeedArraysMadeForLoadStore)
 
     void* memory = nullptr;
     ASSERT_EQ(runtime.malloc(&memory, 1024), cudaSuccess);
-    resource = cudaResourceDesc{};
-    resource.resType = cudaResourceTypePitch2D;
-    resource.res.pitch2D.devPtr = memory;
-    resource.res.pitch2D.desc = float4ChannelDesc();
-    resource.res.pitch2D.width = 2;
-    resource.res.pitch2D.height = 2;
-    resource.res.pitch2D.pitchInBytes = 32;
+    resource = pitch2DResource(memory, 2, 2, 32);
     EXPECT_EQ(runtime.createSurfaceObject(&surface, &resource), cudaErrorInvalidValue);
 }
 

@@ -31,6 +31,19 @@ inline cudaArray_t makeArray(Runtime& runtime, int width, int height, const std:
     return array;
 }
 
+// A pitched float4 image in linear device memory.
+inline cudaResourceDesc pitch2DResource(void* devPtr, size_t width, size_t height, size_t pitchInBytes)
+{
+    cudaResourceDesc desc{};
+    desc.resType = cudaResourceTypePitch2D;
+    desc.res.pitch2D.devPtr = devPtr;
+    desc.res.pitch2D.desc = float4ChannelDesc();
+    desc.res.pitch2D.width = width;
+    desc.res.pitch2D.height = height;
+    desc.res.pitch2D.pitchInBytes = pitchInBytes;
+    return desc;
+}
+
 inline std::vector<float4> readArray(Runtime& runtime, cudaArray_t array, int width, int height)
 {
     std::vector<float4> pixels(static_cast<size_t>(width) * height);

@@ -166,13 +166,7 @@ TEST_F(CpuTextureTest, PitchedTextureNeedsAlignedPitchAndBaseAndReadsCurrentMemo
     void* memory = nullptr;
     ASSERT_EQ(runtime.malloc(&memory, 4096), cudaSuccess);
     auto pitched = [&](void* base, size_t width, size_t pitch) {
-        cudaResourceDesc resource{};
-        resource.resType = cudaResourceTypePitch2D;
-        resource.res.pitch2D.devPtr = base;
-        resource.res.pitch2D.desc = float4ChannelDesc();
-        resource.res.pitch2D.width = width;
-        resource.res.pitch2D.height = 2;
-        resource.res.pitch2D.pitchInBytes = pitch;
+        const cudaResourceDesc resource = pitch2DResource(base, width, 2, pitch);
         const cudaTextureDesc desc = textureDesc(cudaFilterModeLinear, cudaAddressModeClamp, true);
         cudaTextureObject_t texture = 0;
         const cudaError_t error = runtime.createTextureObject(&texture, &resource, &desc, nullptr);
