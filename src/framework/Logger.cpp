@@ -136,9 +136,9 @@ void Logger::setDebugLevel(LogLevel level)
     level_.store(level);
 }
 
-void Logger::setDebugLevel(const std::string& levelName)
+void Logger::setDebugLevel(const std::string& name)
 {
-    std::string lower(levelName);
+    std::string lower(name);
     std::transform(lower.begin(), lower.end(), lower.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     if (lower == "debug")

@@ -27,7 +27,7 @@ public:
 
     void setDebugLevel(LogLevel level);
     // "debug" and "info" in any case select those levels; anything else ERROR.
-    void setDebugLevel(const std::string& levelName);
+    void setDebugLevel(const std::string& name);
     LogLevel getDebugLevel() const;
 
     void logMessage(LogLevel level, const char* format, ...)
