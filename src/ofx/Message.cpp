@@ -15,8 +15,6 @@ MessageReplyEnum reply(OfxStatus status) {
     }
 }
 
-}  // namespace
-
 const char* messageTypeToString(MessageTypeEnum type) {
     switch (type) {
         case eMessageFatal: return kOfxMessageFatal;
@@ -28,6 +26,8 @@ const char* messageTypeToString(MessageTypeEnum type) {
     }
     return kOfxMessageMessage;
 }
+
+}  // namespace
 
 // The text goes through "%s" so that a '%' in it is never read as a format.
 MessageReplyEnum send(void* handle, MessageTypeEnum type, const std::string& id, const std::string& text) {

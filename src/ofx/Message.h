@@ -27,8 +27,6 @@ enum MessageReplyEnum {
     eMessageReplyFailed
 };
 
-const char* messageTypeToString(MessageTypeEnum type);
-
 // `handle` is an effect handle or null. Persistent messages need V2 of the suite.
 MessageReplyEnum send(void* handle, MessageTypeEnum type, const std::string& id, const std::string& text);
 MessageReplyEnum setPersistent(void* handle, MessageTypeEnum type, const std::string& id, const std::string& text);

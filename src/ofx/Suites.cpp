@@ -78,8 +78,6 @@ void setHost(const OfxHost* host) {
     if (gLoadCount == 0) gSuites.host = host;
 }
 
-const OfxHost* host() { return gSuites.host; }
-
 void loadHost() {
     std::lock_guard<std::mutex> lock(gHostMutex);
     if (gLoadCount > 0) {

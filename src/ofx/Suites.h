@@ -59,7 +59,6 @@ struct HostSuites {
 
 // Stores the host handed over by setHost; suites are fetched at load.
 void setHost(const OfxHost* host);
-const OfxHost* host();
 
 // Fetches every suite and reads the host descriptor. Throws
 // HostInadequate when a core suite is missing. Called for each load
