@@ -56,7 +56,6 @@ TEST(Loading, FullLifeCycleRunsInARealHostsOrder)
         sample.plugin.destroyInstance(instance);
         actions = sample.host.actionNames();
         EXPECT_TRUE(sample.host.violations().empty()) << sample.host.violations().front();
-        sample.host.clearActions();
     }
     const std::vector<std::string> expected = {
         kOfxActionCreateInstance,
