@@ -54,10 +54,10 @@ TEST(MissingSuitesTest, PluginWorksWithoutEachOptionalFeature) {
         EXPECT_EQ(instance.value("count"), host::ParamValue::of({4.0}));
         EXPECT_EQ(instance.pressButton("refresh"), kOfxStatOK);
         EXPECT_EQ(instance.value("mode"), host::ParamValue::of({2.0}));
-        if (host::Overlay* overlay = instance.overlay()) {
-            const OfxStatus drawn = overlay->draw();
-            EXPECT_TRUE(drawn == kOfxStatOK || drawn == kOfxStatReplyDefault) << drawn;
-        }
+        // Every one of these hosts still offers an overlay; only one drawing with the Draw Suite has it draw.
+        host::Overlay* overlay = instance.overlay();
+        ASSERT_NE(overlay, nullptr);
+        EXPECT_EQ(overlay->draw(), overlay->usesDrawSuite() ? kOfxStatOK : kOfxStatReplyDefault);
     }
 }
 
