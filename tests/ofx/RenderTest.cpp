@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "SampleSession.h"
@@ -111,7 +112,9 @@ TEST(RenderTest, IdentityPassesTheSourceThroughWhileDisabled) {
     // The render is skipped: the host copies the source.
     session.host().clearActions();
     EXPECT_TRUE(instance.render(request).identity);
-    for (const std::string& action : session.host().actionNames()) EXPECT_NE(action, kOfxImageEffectActionRender);
+    const std::vector<std::string> actions = session.host().actionNames();
+    EXPECT_NE(std::find(actions.begin(), actions.end(), kOfxImageEffectActionIsIdentity), actions.end());
+    EXPECT_EQ(std::find(actions.begin(), actions.end(), kOfxImageEffectActionRender), actions.end());
 }
 
 TEST(RenderTest, ImagesOfAnotherDepthFailTheRenderInsteadOfBeingReadAsFloat) {
