@@ -7,12 +7,13 @@
 namespace OFX {
 namespace {
 
-const OfxParameterSuiteV1& ps() { return Private::parameterSuite(); }
+// The parameter suite, which every value call goes through.
+const OfxParameterSuiteV1& suite() { return Private::parameterSuite(); }
 
 const OfxParametricParameterSuiteV1& parametricSuite() {
-    const OfxParametricParameterSuiteV1* suite = Private::suites().parametric;
-    if (!suite) throwHostMissingSuiteException(kOfxParametricParameterSuite);
-    return *suite;
+    const OfxParametricParameterSuiteV1* parametric = Private::suites().parametric;
+    if (!parametric) throwHostMissingSuiteException(kOfxParametricParameterSuite);
+    return *parametric;
 }
 
 }  // namespace
@@ -42,7 +43,9 @@ void Param::setEnabled(bool enabled) { props_.setInt(kOfxParamPropEnabled, enabl
 DoubleParam::DoubleParam(const std::string& name, OfxParamHandle handle, OfxPropertySetHandle props)
     : Param(name, eDoubleParam, handle, props) {}
 
-void DoubleParam::getValue(double& value) const { check(ps().paramGetValue(getHandle(), &value), "paramGetValue"); }
+void DoubleParam::getValue(double& value) const {
+    check(suite().paramGetValue(getHandle(), &value), "paramGetValue");
+}
 
 double DoubleParam::getValue() const {
     double value = 0.0;
@@ -51,7 +54,7 @@ double DoubleParam::getValue() const {
 }
 
 void DoubleParam::getValueAtTime(double time, double& value) const {
-    check(ps().paramGetValueAtTime(getHandle(), time, &value), "paramGetValueAtTime");
+    check(suite().paramGetValueAtTime(getHandle(), time, &value), "paramGetValueAtTime");
 }
 
 double DoubleParam::getValueAtTime(double time) const {
@@ -60,16 +63,16 @@ double DoubleParam::getValueAtTime(double time) const {
     return value;
 }
 
-void DoubleParam::setValue(double value) { check(ps().paramSetValue(getHandle(), value), "paramSetValue"); }
+void DoubleParam::setValue(double value) { check(suite().paramSetValue(getHandle(), value), "paramSetValue"); }
 
 void DoubleParam::setValueAtTime(double time, double value) {
-    check(ps().paramSetValueAtTime(getHandle(), time, value), "paramSetValueAtTime");
+    check(suite().paramSetValueAtTime(getHandle(), time, value), "paramSetValueAtTime");
 }
 
 IntParam::IntParam(const std::string& name, OfxParamHandle handle, OfxPropertySetHandle props)
     : Param(name, eIntParam, handle, props) {}
 
-void IntParam::getValue(int& value) const { check(ps().paramGetValue(getHandle(), &value), "paramGetValue"); }
+void IntParam::getValue(int& value) const { check(suite().paramGetValue(getHandle(), &value), "paramGetValue"); }
 
 int IntParam::getValue() const {
     int value = 0;
@@ -78,7 +81,7 @@ int IntParam::getValue() const {
 }
 
 void IntParam::getValueAtTime(double time, int& value) const {
-    check(ps().paramGetValueAtTime(getHandle(), time, &value), "paramGetValueAtTime");
+    check(suite().paramGetValueAtTime(getHandle(), time, &value), "paramGetValueAtTime");
 }
 
 int IntParam::getValueAtTime(double time) const {
@@ -87,10 +90,10 @@ int IntParam::getValueAtTime(double time) const {
     return value;
 }
 
-void IntParam::setValue(int value) { check(ps().paramSetValue(getHandle(), value), "paramSetValue"); }
+void IntParam::setValue(int value) { check(suite().paramSetValue(getHandle(), value), "paramSetValue"); }
 
 void IntParam::setValueAtTime(double time, int value) {
-    check(ps().paramSetValueAtTime(getHandle(), time, value), "paramSetValueAtTime");
+    check(suite().paramSetValueAtTime(getHandle(), time, value), "paramSetValueAtTime");
 }
 
 BooleanParam::BooleanParam(const std::string& name, OfxParamHandle handle, OfxPropertySetHandle props)
@@ -98,7 +101,7 @@ BooleanParam::BooleanParam(const std::string& name, OfxParamHandle handle, OfxPr
 
 void BooleanParam::getValue(bool& value) const {
     int v = 0;
-    check(ps().paramGetValue(getHandle(), &v), "paramGetValue");
+    check(suite().paramGetValue(getHandle(), &v), "paramGetValue");
     value = v != 0;
 }
 
@@ -110,7 +113,7 @@ bool BooleanParam::getValue() const {
 
 void BooleanParam::getValueAtTime(double time, bool& value) const {
     int v = 0;
-    check(ps().paramGetValueAtTime(getHandle(), time, &v), "paramGetValueAtTime");
+    check(suite().paramGetValueAtTime(getHandle(), time, &v), "paramGetValueAtTime");
     value = v != 0;
 }
 
@@ -120,12 +123,12 @@ bool BooleanParam::getValueAtTime(double time) const {
     return value;
 }
 
-void BooleanParam::setValue(bool value) { check(ps().paramSetValue(getHandle(), value ? 1 : 0), "paramSetValue"); }
+void BooleanParam::setValue(bool value) { check(suite().paramSetValue(getHandle(), value ? 1 : 0), "paramSetValue"); }
 
 ChoiceParam::ChoiceParam(const std::string& name, OfxParamHandle handle, OfxPropertySetHandle props)
     : Param(name, eChoiceParam, handle, props) {}
 
-void ChoiceParam::getValue(int& value) const { check(ps().paramGetValue(getHandle(), &value), "paramGetValue"); }
+void ChoiceParam::getValue(int& value) const { check(suite().paramGetValue(getHandle(), &value), "paramGetValue"); }
 
 int ChoiceParam::getValue() const {
     int value = 0;
@@ -134,7 +137,7 @@ int ChoiceParam::getValue() const {
 }
 
 void ChoiceParam::getValueAtTime(double time, int& value) const {
-    check(ps().paramGetValueAtTime(getHandle(), time, &value), "paramGetValueAtTime");
+    check(suite().paramGetValueAtTime(getHandle(), time, &value), "paramGetValueAtTime");
 }
 
 int ChoiceParam::getValueAtTime(double time) const {
@@ -143,11 +146,13 @@ int ChoiceParam::getValueAtTime(double time) const {
     return value;
 }
 
-void ChoiceParam::setValue(int value) { check(ps().paramSetValue(getHandle(), value), "paramSetValue"); }
+void ChoiceParam::setValue(int value) { check(suite().paramSetValue(getHandle(), value), "paramSetValue"); }
 
 int ChoiceParam::getNOptions() const { return Private::choiceOptionCount(getPropertySet()); }
 
-std::string ChoiceParam::getOption(int index) const { return getPropertySet().getString(kOfxParamPropChoiceOption, index); }
+std::string ChoiceParam::getOption(int index) const {
+    return getPropertySet().getString(kOfxParamPropChoiceOption, index);
+}
 
 void ChoiceParam::resetOptions() { Private::resetChoiceOptions(getPropertySet()); }
 
@@ -160,7 +165,7 @@ StringParam::StringParam(const std::string& name, OfxParamHandle handle, OfxProp
 
 void StringParam::getValue(std::string& value) const {
     char* text = nullptr;
-    check(ps().paramGetValue(getHandle(), &text), "paramGetValue");
+    check(suite().paramGetValue(getHandle(), &text), "paramGetValue");
     value = text ? text : "";
 }
 
@@ -172,7 +177,7 @@ std::string StringParam::getValue() const {
 
 void StringParam::getValueAtTime(double time, std::string& value) const {
     char* text = nullptr;
-    check(ps().paramGetValueAtTime(getHandle(), time, &text), "paramGetValueAtTime");
+    check(suite().paramGetValueAtTime(getHandle(), time, &text), "paramGetValueAtTime");
     value = text ? text : "";
 }
 
@@ -183,44 +188,44 @@ std::string StringParam::getValueAtTime(double time) const {
 }
 
 void StringParam::setValue(const std::string& value) {
-    check(ps().paramSetValue(getHandle(), value.c_str()), "paramSetValue");
+    check(suite().paramSetValue(getHandle(), value.c_str()), "paramSetValue");
 }
 
 RGBParam::RGBParam(const std::string& name, OfxParamHandle handle, OfxPropertySetHandle props)
     : Param(name, eRGBParam, handle, props) {}
 
 void RGBParam::getValue(double& r, double& g, double& b) const {
-    check(ps().paramGetValue(getHandle(), &r, &g, &b), "paramGetValue");
+    check(suite().paramGetValue(getHandle(), &r, &g, &b), "paramGetValue");
 }
 
 void RGBParam::getValueAtTime(double time, double& r, double& g, double& b) const {
-    check(ps().paramGetValueAtTime(getHandle(), time, &r, &g, &b), "paramGetValueAtTime");
+    check(suite().paramGetValueAtTime(getHandle(), time, &r, &g, &b), "paramGetValueAtTime");
 }
 
 void RGBParam::setValue(double r, double g, double b) {
-    check(ps().paramSetValue(getHandle(), r, g, b), "paramSetValue");
+    check(suite().paramSetValue(getHandle(), r, g, b), "paramSetValue");
 }
 
 RGBAParam::RGBAParam(const std::string& name, OfxParamHandle handle, OfxPropertySetHandle props)
     : Param(name, eRGBAParam, handle, props) {}
 
 void RGBAParam::getValue(double& r, double& g, double& b, double& a) const {
-    check(ps().paramGetValue(getHandle(), &r, &g, &b, &a), "paramGetValue");
+    check(suite().paramGetValue(getHandle(), &r, &g, &b, &a), "paramGetValue");
 }
 
 void RGBAParam::getValueAtTime(double time, double& r, double& g, double& b, double& a) const {
-    check(ps().paramGetValueAtTime(getHandle(), time, &r, &g, &b, &a), "paramGetValueAtTime");
+    check(suite().paramGetValueAtTime(getHandle(), time, &r, &g, &b, &a), "paramGetValueAtTime");
 }
 
 void RGBAParam::setValue(double r, double g, double b, double a) {
-    check(ps().paramSetValue(getHandle(), r, g, b, a), "paramSetValue");
+    check(suite().paramSetValue(getHandle(), r, g, b, a), "paramSetValue");
 }
 
 Double2DParam::Double2DParam(const std::string& name, OfxParamHandle handle, OfxPropertySetHandle props)
     : Param(name, eDouble2DParam, handle, props) {}
 
 void Double2DParam::getValue(double& x, double& y) const {
-    check(ps().paramGetValue(getHandle(), &x, &y), "paramGetValue");
+    check(suite().paramGetValue(getHandle(), &x, &y), "paramGetValue");
 }
 
 OfxPointD Double2DParam::getValue() const {
@@ -230,7 +235,7 @@ OfxPointD Double2DParam::getValue() const {
 }
 
 void Double2DParam::getValueAtTime(double time, double& x, double& y) const {
-    check(ps().paramGetValueAtTime(getHandle(), time, &x, &y), "paramGetValueAtTime");
+    check(suite().paramGetValueAtTime(getHandle(), time, &x, &y), "paramGetValueAtTime");
 }
 
 OfxPointD Double2DParam::getValueAtTime(double time) const {
@@ -239,25 +244,25 @@ OfxPointD Double2DParam::getValueAtTime(double time) const {
     return p;
 }
 
-void Double2DParam::setValue(double x, double y) { check(ps().paramSetValue(getHandle(), x, y), "paramSetValue"); }
+void Double2DParam::setValue(double x, double y) { check(suite().paramSetValue(getHandle(), x, y), "paramSetValue"); }
 
 void Double2DParam::setValueAtTime(double time, double x, double y) {
-    check(ps().paramSetValueAtTime(getHandle(), time, x, y), "paramSetValueAtTime");
+    check(suite().paramSetValueAtTime(getHandle(), time, x, y), "paramSetValueAtTime");
 }
 
 Double3DParam::Double3DParam(const std::string& name, OfxParamHandle handle, OfxPropertySetHandle props)
     : Param(name, eDouble3DParam, handle, props) {}
 
 void Double3DParam::getValue(double& x, double& y, double& z) const {
-    check(ps().paramGetValue(getHandle(), &x, &y, &z), "paramGetValue");
+    check(suite().paramGetValue(getHandle(), &x, &y, &z), "paramGetValue");
 }
 
 void Double3DParam::getValueAtTime(double time, double& x, double& y, double& z) const {
-    check(ps().paramGetValueAtTime(getHandle(), time, &x, &y, &z), "paramGetValueAtTime");
+    check(suite().paramGetValueAtTime(getHandle(), time, &x, &y, &z), "paramGetValueAtTime");
 }
 
 void Double3DParam::setValue(double x, double y, double z) {
-    check(ps().paramSetValue(getHandle(), x, y, z), "paramSetValue");
+    check(suite().paramSetValue(getHandle(), x, y, z), "paramSetValue");
 }
 
 PushButtonParam::PushButtonParam(const std::string& name, OfxParamHandle handle, OfxPropertySetHandle props)
