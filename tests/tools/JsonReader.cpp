@@ -188,21 +188,22 @@ private:
     size_t i_ = 0;
 };
 
+// The first member called `name`, or nullptr.
+const JsonValue* findMember(const JsonValue& object, const std::string& name) {
+    for (const auto& member : object.members) {
+        if (member.first == name) return &member.second;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 const JsonValue& JsonValue::at(const std::string& name) const {
-    for (const auto& member : members) {
-        if (member.first == name) return member.second;
-    }
+    if (const JsonValue* member = findMember(*this, name)) return *member;
     throw std::out_of_range("no member " + name);
 }
 
-bool JsonValue::has(const std::string& name) const {
-    for (const auto& member : members) {
-        if (member.first == name) return true;
-    }
-    return false;
-}
+bool JsonValue::has(const std::string& name) const { return findMember(*this, name) != nullptr; }
 
 const JsonValue& JsonValue::named(const std::string& name) const {
     for (const JsonValue& item : items) {
