@@ -1,7 +1,8 @@
 #pragma once
 
-// Errors the host library reports to its caller: a bundle that cannot be
-// loaded, or an action the plug-in answered with a failure.
+// Errors the host library reports to its caller (a bundle that cannot be
+// loaded, or an action the plug-in answered with a failure), and how the
+// host reads and names the statuses it gets.
 
 #include <stdexcept>
 #include <string>
