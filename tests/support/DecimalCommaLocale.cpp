@@ -3,7 +3,6 @@
 #include <cstdlib>
 
 #include <stdlib.h>
-#include <unistd.h>
 
 std::string DecimalCommaLocale::folder;
 locale_t DecimalCommaLocale::commaLocale = locale_t(0);
