@@ -6,6 +6,8 @@
 
 #include <stdexcept>
 
+#include <sys/stat.h>
+
 XMLEffectDefinition::XMLEffectDefinition()
 {
     Logger::getInstance().logMessage(LogLevel::INFO, "XMLEffectDefinition default constructor (for embedded XML)");
@@ -16,6 +18,12 @@ XMLEffectDefinition::XMLEffectDefinition(const std::string& path)
     Logger& log = Logger::getInstance();
     log.logMessage(LogLevel::INFO, "XMLEffectDefinition constructor called with file: %s", path.c_str());
     try {
+        // A folder, FIFO or device would make the XML library allocate without
+        // bound or block forever; only regular files are definitions.
+        struct stat status;
+        if (::stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
+            throw std::runtime_error("Failed to load XML file: Not a regular file");
+        }
         pugi::xml_document document;
         pugi::xml_parse_result result = document.load_file(path.c_str());
         if (!result) throw std::runtime_error(std::string("Failed to load XML file: ") + result.description());

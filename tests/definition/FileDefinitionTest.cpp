@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -181,13 +182,18 @@ TEST_F(FileDefinition, FailuresAreLoggedAndThrown)
     }
 }
 
-TEST_F(FileDefinition, FolderInsteadOfFile)
+TEST_F(FileDefinition, OnlyRegularFilesAreRead)
 {
-    try {
-        Definition definition(folder);
-        ADD_FAILURE() << "no exception";
-    } catch (const std::runtime_error& e) {
-        EXPECT_EQ(std::string(e.what()).rfind("Failed to load XML file: ", 0), 0u) << e.what();
+    const std::string fifo = folder + "/definition.fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& path : {folder, fifo, std::string("/dev/zero")}) {
+        SCOPED_TRACE(path);
+        try {
+            Definition definition(path);
+            ADD_FAILURE() << "no exception";
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(std::string(e.what()), "Failed to load XML file: Not a regular file");
+        }
     }
 }
 
