@@ -23,10 +23,10 @@ bool ActionContext::mayChangeParams()
         return true;  // the host itself
     }
     static const char* const allowed[] = {
-        kOfxActionCreateInstance,      kOfxActionBeginInstanceChanged, kOfxActionInstanceChanged,
-        kOfxActionEndInstanceChanged,  kOfxActionSyncPrivateData,      kOfxInteractActionPenDown,
-        kOfxInteractActionPenMotion,   kOfxInteractActionPenUp,        kOfxInteractActionKeyDown,
-        kOfxInteractActionKeyRepeat,   kOfxInteractActionKeyUp,        kOfxInteractActionLoseFocus,
+        kOfxActionCreateInstance,     kOfxActionBeginInstanceChanged, kOfxActionInstanceChanged,
+        kOfxActionEndInstanceChanged, kOfxActionSyncPrivateData,      kOfxInteractActionPenDown,
+        kOfxInteractActionPenMotion,  kOfxInteractActionPenUp,        kOfxInteractActionKeyDown,
+        kOfxInteractActionKeyRepeat,  kOfxInteractActionKeyUp,        kOfxInteractActionLoseFocus,
     };
     for (const char* action : allowed) {
         if (std::strcmp(context->action, action) == 0) {

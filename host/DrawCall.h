@@ -14,8 +14,8 @@ struct DrawCall {
     enum class Function { GetColour, SetColour, SetLineWidth, SetLineStipple, Draw, DrawText };
 
     Function function = Function::Draw;
-    OfxStatus status = kOfxStatOK;  // what the host answered
-    int standardColour = 0;         // GetColour
+    OfxStatus status = kOfxStatOK;      // what the host answered
+    int standardColour = 0;             // GetColour
     OfxRGBAColourF colour{0, 0, 0, 0};  // SetColour, and the answer of GetColour
     float lineWidth = 0.0f;
     int stipple = 0;

@@ -174,8 +174,7 @@ OfxStatus EffectInstance::sendChange(const char* type, const std::string& name, 
     return status;
 }
 
-OfxStatus EffectInstance::sendChangeBracket(const char* type, const std::string& name, const char* reason,
-                                            double time)
+OfxStatus EffectInstance::sendChangeBracket(const char* type, const std::string& name, const char* reason, double time)
 {
     PropertySet reasonArgs("instance-changed bracket arguments");
     reasonArgs.addString(kOfxPropChangeReason, 1, {reason});
@@ -221,7 +220,8 @@ OfxStatus EffectInstance::changeClip(const std::string& clipName, double time)
 
 OfxStatus EffectInstance::getClipPreferences()
 {
-    const std::vector<std::string> depths = plugin().descriptor().props().getStrings(kOfxImageEffectPropSupportedPixelDepths);
+    const std::vector<std::string> depths =
+        plugin().descriptor().props().getStrings(kOfxImageEffectPropSupportedPixelDepths);
     // Every clip shares one depth: the deepest input's, or the plug-in's deepest when it lacks that one.
     std::string depth;
     for (const std::string& d : depths) {
@@ -268,7 +268,8 @@ OfxStatus EffectInstance::getClipPreferences()
         if (!c->connected() && c->name() != kOfxImageEffectOutputClipName) {
             continue;
         }
-        c->props().setString(kOfxImageEffectPropComponents, 0, outArgs.getString(kOfxImageClipPropComponents + c->name()));
+        c->props().setString(kOfxImageEffectPropComponents, 0,
+                             outArgs.getString(kOfxImageClipPropComponents + c->name()));
         c->props().setString(kOfxImageEffectPropPixelDepth, 0, outArgs.getString(kOfxImageClipPropDepth + c->name()));
         c->props().setDouble(kOfxImagePropPixelAspectRatio, 0, outArgs.getDouble(kOfxImageClipPropPAR + c->name()));
     }
@@ -356,7 +357,8 @@ void copyWindow(const Image& from, Image& to, const OfxRectI& window)
     const int y1 = std::max({window.y1, from.bounds().y1, to.bounds().y1});
     const int y2 = std::min({window.y2, from.bounds().y2, to.bounds().y2});
     for (int y = y1; y < y2 && x1 < x2; ++y) {
-        std::memcpy(to.pixelAddress(x1, y), from.pixelAddress(x1, y), static_cast<size_t>((x2 - x1) * from.bytesPerPixel()));
+        std::memcpy(to.pixelAddress(x1, y), from.pixelAddress(x1, y),
+                    static_cast<size_t>((x2 - x1) * from.bytesPerPixel()));
     }
 }
 

@@ -21,8 +21,7 @@ class ActionError : public HostError {
 public:
     ActionError(std::string action, OfxStatus status, const std::string& what)
         : HostError(what), action_(std::move(action)), status_(status)
-    {
-    }
+    {}
     const std::string& action() const { return action_; }
     OfxStatus status() const { return status_; }
 

@@ -62,7 +62,8 @@ std::uint16_t floatToHalf(float f)
     if (std::isnan(f)) return static_cast<std::uint16_t>(sign | 0x7e00);
     if (magnitude >= 65520.0f) return static_cast<std::uint16_t>(sign | 0x7c00);
     if (magnitude < std::ldexp(1.0f, -14)) {
-        return static_cast<std::uint16_t>(sign | static_cast<std::uint16_t>(std::lrint(magnitude * std::ldexp(1.0f, 24))));
+        return static_cast<std::uint16_t>(sign |
+                                          static_cast<std::uint16_t>(std::lrint(magnitude * std::ldexp(1.0f, 24))));
     }
     int exponent;
     const float fraction = std::frexp(magnitude, &exponent);  // magnitude = fraction * 2^exponent, fraction in [0.5, 1)
@@ -106,8 +107,7 @@ size_t Image::offsetOf(int x, int y) const
     }
     const size_t rowSize = static_cast<size_t>(std::abs(rowBytes_));
     // With negative row bytes the bottom row sits last in memory.
-    const size_t row = rowBytes_ >= 0 ? static_cast<size_t>(y - bounds_.y1)
-                                      : static_cast<size_t>(bounds_.y2 - 1 - y);
+    const size_t row = rowBytes_ >= 0 ? static_cast<size_t>(y - bounds_.y1) : static_cast<size_t>(bounds_.y2 - 1 - y);
     return kGuardBytes + row * rowSize + static_cast<size_t>(x - bounds_.x1) * static_cast<size_t>(bytesPerPixel());
 }
 

@@ -26,8 +26,8 @@ Overlay::~Overlay()
 
 OfxStatus Overlay::send(const char* action, PropertySet* inArgs)
 {
-    return effect_.host().callAction(entry_, action, interact_.handle(), inArgs ? inArgs->handle() : nullptr,
-                                     nullptr, &effect_, "interact");
+    return effect_.host().callAction(entry_, action, interact_.handle(), inArgs ? inArgs->handle() : nullptr, nullptr,
+                                     &effect_, "interact");
 }
 
 void Overlay::addEventArguments(PropertySet& args, const OverlayView& view)
@@ -44,7 +44,8 @@ void Overlay::addViewArguments(PropertySet& args, const OverlayView& view)
     args.addDouble(kOfxInteractPropBackgroundColour, 3, {view.background.r, view.background.g, view.background.b});
     // The interact instance shows the current view too.
     interact_.props().setDoubles(kOfxInteractPropPixelScale, {view.pixelScale.x, view.pixelScale.y});
-    interact_.props().setDoubles(kOfxInteractPropBackgroundColour, {view.background.r, view.background.g, view.background.b});
+    interact_.props().setDoubles(kOfxInteractPropBackgroundColour,
+                                 {view.background.r, view.background.g, view.background.b});
 }
 
 OfxStatus Overlay::draw(const OverlayView& view)

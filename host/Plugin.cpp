@@ -13,9 +13,7 @@
 namespace vitrel {
 namespace host {
 
-Plugin::Plugin(Host& host, PluginBinary& binary, OfxPlugin& plugin) : host_(host), binary_(binary), plugin_(plugin)
-{
-}
+Plugin::Plugin(Host& host, PluginBinary& binary, OfxPlugin& plugin) : host_(host), binary_(binary), plugin_(plugin) {}
 
 Plugin::~Plugin()
 {
@@ -134,8 +132,9 @@ EffectInstance& Plugin::createInstance(const std::string& context)
     EffectInstance& instance = *instances_.back();
     const OfxStatus status = instance.create();
     if (status == kOfxStatReplyDefault) {
-        host_.recordViolation(identifier() +
-                              ": CreateInstance answered kOfxStatReplyDefault; some hosts then never destroy the instance");
+        host_.recordViolation(
+            identifier() +
+            ": CreateInstance answered kOfxStatReplyDefault; some hosts then never destroy the instance");
     }
     if (!succeeded(status)) {
         instances_.pop_back();
@@ -161,9 +160,10 @@ OfxPluginEntryPoint* Plugin::overlayEntry(bool* drawSuite)
     if (!overlayDescribed_) {
         overlayDescribed_ = true;
         const PropertySet& props = descriptor_->props();
-        auto* v2 = props.has(kOfxImageEffectPluginPropOverlayInteractV2)
-                       ? reinterpret_cast<OfxPluginEntryPoint*>(props.getPointer(kOfxImageEffectPluginPropOverlayInteractV2))
-                       : nullptr;
+        auto* v2 =
+            props.has(kOfxImageEffectPluginPropOverlayInteractV2)
+                ? reinterpret_cast<OfxPluginEntryPoint*>(props.getPointer(kOfxImageEffectPluginPropOverlayInteractV2))
+                : nullptr;
         auto* v1 = reinterpret_cast<OfxPluginEntryPoint*>(props.getPointer(kOfxImageEffectPluginPropOverlayInteractV1));
         const bool hostDraws = host_.config().offers(OptionalSuite::Draw);
         overlayUsesDrawSuite_ = hostDraws && v2 != nullptr;

@@ -38,7 +38,8 @@ std::string PluginBinary::binaryPathOf(const std::string& bundlePath)
     return bundle + "/Contents/Linux-x86-64/" + name + ".ofx";
 }
 
-PluginBinary::PluginBinary(const std::string& bundlePath) : bundlePath_(bundlePath), binaryPath_(binaryPathOf(bundlePath))
+PluginBinary::PluginBinary(const std::string& bundlePath)
+    : bundlePath_(bundlePath), binaryPath_(binaryPathOf(bundlePath))
 {
     library_ = dlopen(binaryPath_.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (library_ == nullptr) {

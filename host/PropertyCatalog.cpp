@@ -52,14 +52,14 @@ ParamTypeInfo PropertyCatalog::paramType(const std::string& type)
         int dimension;
     };
     static const Entry entries[] = {
-        {kOfxParamTypeInteger, PropertyType::Int, 1},      {kOfxParamTypeDouble, PropertyType::Double, 1},
-        {kOfxParamTypeBoolean, PropertyType::Int, 1},      {kOfxParamTypeChoice, PropertyType::Int, 1},
-        {kOfxParamTypeStrChoice, PropertyType::String, 1}, {kOfxParamTypeRGBA, PropertyType::Double, 4},
-        {kOfxParamTypeRGB, PropertyType::Double, 3},       {kOfxParamTypeDouble2D, PropertyType::Double, 2},
-        {kOfxParamTypeInteger2D, PropertyType::Int, 2},    {kOfxParamTypeDouble3D, PropertyType::Double, 3},
-        {kOfxParamTypeInteger3D, PropertyType::Int, 3},    {kOfxParamTypeString, PropertyType::String, 1},
-        {kOfxParamTypeCustom, PropertyType::String, 1},    {kOfxParamTypePushButton, PropertyType::Int, 0},
-        {kOfxParamTypeGroup, PropertyType::Int, 0},        {kOfxParamTypePage, PropertyType::Int, 0},
+        {kOfxParamTypeInteger, PropertyType::Int, 1},       {kOfxParamTypeDouble, PropertyType::Double, 1},
+        {kOfxParamTypeBoolean, PropertyType::Int, 1},       {kOfxParamTypeChoice, PropertyType::Int, 1},
+        {kOfxParamTypeStrChoice, PropertyType::String, 1},  {kOfxParamTypeRGBA, PropertyType::Double, 4},
+        {kOfxParamTypeRGB, PropertyType::Double, 3},        {kOfxParamTypeDouble2D, PropertyType::Double, 2},
+        {kOfxParamTypeInteger2D, PropertyType::Int, 2},     {kOfxParamTypeDouble3D, PropertyType::Double, 3},
+        {kOfxParamTypeInteger3D, PropertyType::Int, 3},     {kOfxParamTypeString, PropertyType::String, 1},
+        {kOfxParamTypeCustom, PropertyType::String, 1},     {kOfxParamTypePushButton, PropertyType::Int, 0},
+        {kOfxParamTypeGroup, PropertyType::Int, 0},         {kOfxParamTypePage, PropertyType::Int, 0},
         {kOfxParamTypeParametric, PropertyType::Double, 0},
     };
     for (const Entry& e : entries) {

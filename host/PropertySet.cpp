@@ -450,8 +450,8 @@ void PropertySet::setInts(const std::string& name, const std::vector<int>& value
 
 void PropertySet::setDoubles(const std::string& name, const std::vector<double>& values)
 {
-    checkHostSet(setN(name.c_str(), PropertyType::Double, static_cast<int>(values.size()), values.data(), false),
-                 *this, name);
+    checkHostSet(setN(name.c_str(), PropertyType::Double, static_cast<int>(values.size()), values.data(), false), *this,
+                 name);
 }
 
 }  // namespace host

@@ -8,31 +8,32 @@ namespace vitrel {
 namespace tools {
 namespace {
 
-const char kUsage[] =
-    "Usage:\n"
-    "  vitrel-render --list BUNDLE          print each plug-in's identifier and version\n"
-    "  vitrel-render --describe BUNDLE      print everything the plug-ins describe, as JSON\n"
-    "  vitrel-render [options] BUNDLE       render one frame\n"
-    "\n"
-    "Render options:\n"
-    "  --input CLIP=FILE      image for an input clip (OpenEXR); repeat per clip\n"
-    "  --demo                 use the built-in demo frame for input clips without --input\n"
-    "  --size WIDTHxHEIGHT    size of the demo frame (default 1920x1080)\n"
-    "  --set NAME=VALUE       parameter value (a number, true or false, an option name,\n"
-    "                         components as 1,0.5,0, or text); repeat per parameter\n"
-    "  --time FRAME           frame to render (default 0)\n"
-    "  --plugin IDENTIFIER    plug-in of the bundle to use (default: the first)\n"
-    "  --context CONTEXT      filter or general (default: filter when offered)\n"
-    "  --output FILE          output image (OpenEXR), required\n"
-    "  --help                 print this text\n";
+const char kUsage[] = "Usage:\n"
+                      "  vitrel-render --list BUNDLE          print each plug-in's identifier and version\n"
+                      "  vitrel-render --describe BUNDLE      print everything the plug-ins describe, as JSON\n"
+                      "  vitrel-render [options] BUNDLE       render one frame\n"
+                      "\n"
+                      "Render options:\n"
+                      "  --input CLIP=FILE      image for an input clip (OpenEXR); repeat per clip\n"
+                      "  --demo                 use the built-in demo frame for input clips without --input\n"
+                      "  --size WIDTHxHEIGHT    size of the demo frame (default 1920x1080)\n"
+                      "  --set NAME=VALUE       parameter value (a number, true or false, an option name,\n"
+                      "                         components as 1,0.5,0, or text); repeat per parameter\n"
+                      "  --time FRAME           frame to render (default 0)\n"
+                      "  --plugin IDENTIFIER    plug-in of the bundle to use (default: the first)\n"
+                      "  --context CONTEXT      filter or general (default: filter when offered)\n"
+                      "  --output FILE          output image (OpenEXR), required\n"
+                      "  --help                 print this text\n";
 
-bool endsWith(const std::string& text, const std::string& suffix) {
+bool endsWith(const std::string& text, const std::string& suffix)
+{
     return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
 // NAME=VALUE with a non-empty name; the value may be empty only when allowed.
 std::pair<std::string, std::string> splitAssignment(const std::string& option, const std::string& text,
-                                                    bool valueMayBeEmpty) {
+                                                    bool valueMayBeEmpty)
+{
     const size_t equals = text.find('=');
     if (equals == std::string::npos || equals == 0 || (!valueMayBeEmpty && equals + 1 == text.size())) {
         throw ArgumentError(option + " expects NAME=VALUE, got '" + text + "'");
@@ -40,18 +41,21 @@ std::pair<std::string, std::string> splitAssignment(const std::string& option, c
     return {text.substr(0, equals), text.substr(equals + 1)};
 }
 
-bool hasName(const std::vector<std::pair<std::string, std::string>>& list, const std::string& name) {
+bool hasName(const std::vector<std::pair<std::string, std::string>>& list, const std::string& name)
+{
     for (const auto& entry : list) {
         if (entry.first == name) return true;
     }
     return false;
 }
 
-void requireExr(const std::string& option, const std::string& file) {
+void requireExr(const std::string& option, const std::string& file)
+{
     if (!endsWith(file, ".exr")) throw ArgumentError(option + " expects an OpenEXR file (.exr), got '" + file + "'");
 }
 
-double parseTime(const std::string& text) {
+double parseTime(const std::string& text)
+{
     char* end = nullptr;
     errno = 0;
     const double value = std::strtod(text.c_str(), &end);
@@ -61,7 +65,8 @@ double parseTime(const std::string& text) {
     return value;
 }
 
-int parseDimension(const std::string& text, const std::string& whole) {
+int parseDimension(const std::string& text, const std::string& whole)
+{
     char* end = nullptr;
     errno = 0;
     const long value = std::strtol(text.c_str(), &end, 10);
@@ -72,7 +77,8 @@ int parseDimension(const std::string& text, const std::string& whole) {
     return static_cast<int>(value);
 }
 
-std::string contextName(const std::string& text) {
+std::string contextName(const std::string& text)
+{
     if (text == "filter") return "OfxImageEffectContextFilter";
     if (text == "general") return "OfxImageEffectContextGeneral";
     throw ArgumentError("--context expects filter or general, got '" + text + "'");
@@ -80,9 +86,13 @@ std::string contextName(const std::string& text) {
 
 }  // namespace
 
-const char* usageText() { return kUsage; }
+const char* usageText()
+{
+    return kUsage;
+}
 
-Arguments parseArguments(int argc, const char* const argv[]) {
+Arguments parseArguments(int argc, const char* const argv[])
+{
     Arguments args;
     bool listOrDescribe = false;
     bool renderOption = false;

@@ -7,18 +7,22 @@
 namespace vitrel {
 namespace tools {
 
-BundleSession::BundleSession(const std::string& bundle) : bundle_(bundle) {
+BundleSession::BundleSession(const std::string& bundle) : bundle_(bundle)
+{
     struct stat info;
-    if (bundle.empty() || ::stat(bundle.c_str(), &info) != 0) throw ToolError(kExitNoBundle, "bundle not found: " + bundle);
+    if (bundle.empty() || ::stat(bundle.c_str(), &info) != 0)
+        throw ToolError(kExitNoBundle, "bundle not found: " + bundle);
     try {
         binary_ = &host_.openBundle(bundle);
     } catch (const std::exception& e) {
         throw ToolError(kExitBadBundle, "cannot load bundle " + bundle + ": " + e.what());
     }
-    if (binary_->plugins().empty()) throw ToolError(kExitBadBundle, "bundle " + bundle + " offers no image-effect plug-in");
+    if (binary_->plugins().empty())
+        throw ToolError(kExitBadBundle, "bundle " + bundle + " offers no image-effect plug-in");
 }
 
-host::Plugin& BundleSession::load(const std::string& identifier) {
+host::Plugin& BundleSession::load(const std::string& identifier)
+{
     try {
         return host_.loadPlugin(*binary_, identifier);
     } catch (const std::exception& e) {
@@ -26,7 +30,8 @@ host::Plugin& BundleSession::load(const std::string& identifier) {
     }
 }
 
-std::vector<host::Plugin*> BundleSession::loadAll() {
+std::vector<host::Plugin*> BundleSession::loadAll()
+{
     std::vector<host::Plugin*> plugins;
     for (OfxPlugin* plugin : binary_->plugins()) plugins.push_back(&load(plugin->pluginIdentifier));
     return plugins;

@@ -8,7 +8,8 @@
 namespace vitrel {
 namespace tools {
 
-int runList(const std::string& bundle, std::ostream& out, std::ostream& err) {
+int runList(const std::string& bundle, std::ostream& out, std::ostream& err)
+{
     try {
         BundleSession session(bundle);
         for (const OfxPlugin* plugin : session.binary().plugins()) {
@@ -21,7 +22,8 @@ int runList(const std::string& bundle, std::ostream& out, std::ostream& err) {
     }
 }
 
-int runDescribe(const std::string& bundle, std::ostream& out, std::ostream& err) {
+int runDescribe(const std::string& bundle, std::ostream& out, std::ostream& err)
+{
     try {
         BundleSession session(bundle);
         // Printed only once complete, so a failure leaves no half document.

@@ -10,33 +10,35 @@ namespace vitrel {
 namespace tools {
 namespace {
 
-bool sameValues(const host::Property& a, const host::Property& b) {
+bool sameValues(const host::Property& a, const host::Property& b)
+{
     return a.type == b.type && a.ints == b.ints && a.doubles == b.doubles && a.strings == b.strings &&
            a.pointers == b.pointers;
 }
 
-void writeValues(JsonWriter& json, const host::Property& property) {
+void writeValues(JsonWriter& json, const host::Property& property)
+{
     json.beginArray(true);
     switch (property.type) {
-        case host::PropertyType::Int:
-            for (int v : property.ints) json.value(v);
-            break;
-        case host::PropertyType::Double:
-            for (double v : property.doubles) json.value(v);
-            break;
-        case host::PropertyType::String:
-            for (const std::string& v : property.strings) json.value(v);
-            break;
-        case host::PropertyType::Pointer:
-            // Addresses differ from run to run; only whether one was given matters.
-            for (void* v : property.pointers) {
-                if (v) {
-                    json.value("<pointer>");
-                } else {
-                    json.null();
-                }
+    case host::PropertyType::Int:
+        for (int v : property.ints) json.value(v);
+        break;
+    case host::PropertyType::Double:
+        for (double v : property.doubles) json.value(v);
+        break;
+    case host::PropertyType::String:
+        for (const std::string& v : property.strings) json.value(v);
+        break;
+    case host::PropertyType::Pointer:
+        // Addresses differ from run to run; only whether one was given matters.
+        for (void* v : property.pointers) {
+            if (v) {
+                json.value("<pointer>");
+            } else {
+                json.null();
             }
-            break;
+        }
+        break;
     }
     json.endArray();
 }
@@ -44,7 +46,8 @@ void writeValues(JsonWriter& json, const host::Property& property) {
 // The properties of `props` the plug-in set, leaving out those with the
 // same values in `inherited` (a context descriptor starts as a copy of the
 // effect descriptor).
-void writeProperties(JsonWriter& json, const host::PropertySet& props, const host::PropertySet* inherited = nullptr) {
+void writeProperties(JsonWriter& json, const host::PropertySet& props, const host::PropertySet* inherited = nullptr)
+{
     json.key("properties");
     json.beginObject();
     for (const std::string& name : props.namesSetByPlugin()) {
@@ -57,7 +60,8 @@ void writeProperties(JsonWriter& json, const host::PropertySet& props, const hos
     json.endObject();
 }
 
-void writeParam(JsonWriter& json, const host::Param& param) {
+void writeParam(JsonWriter& json, const host::Param& param)
+{
     json.beginObject();
     json.key("name");
     json.value(param.name());
@@ -83,7 +87,8 @@ void writeParam(JsonWriter& json, const host::Param& param) {
     json.endObject();
 }
 
-void writeContext(JsonWriter& json, host::Plugin& plugin, const std::string& context) {
+void writeContext(JsonWriter& json, host::Plugin& plugin, const std::string& context)
+{
     host::Effect& effect = *plugin.contextDescriptor(context);
     json.beginObject();
     json.key("context");
@@ -108,7 +113,8 @@ void writeContext(JsonWriter& json, host::Plugin& plugin, const std::string& con
 
 }  // namespace
 
-void printDescription(std::ostream& out, const std::string& bundle, const std::vector<host::Plugin*>& plugins) {
+void printDescription(std::ostream& out, const std::string& bundle, const std::vector<host::Plugin*>& plugins)
+{
     JsonWriter json(out);
     json.beginObject();
     json.key("bundle");

@@ -11,7 +11,8 @@ namespace tools {
 namespace {
 
 // Length of the valid UTF-8 sequence starting at text[i], or 0.
-size_t utf8SequenceLength(const std::string& text, size_t i) {
+size_t utf8SequenceLength(const std::string& text, size_t i)
+{
     const unsigned char lead = static_cast<unsigned char>(text[i]);
     size_t length = 0;
     unsigned int minimum = 0;
@@ -39,7 +40,8 @@ size_t utf8SequenceLength(const std::string& text, size_t i) {
 
 }  // namespace
 
-std::string JsonWriter::quote(const std::string& text) {
+std::string JsonWriter::quote(const std::string& text)
+{
     std::string quoted = "\"";
     for (size_t i = 0; i < text.size();) {
         const unsigned char c = static_cast<unsigned char>(text[i]);
@@ -55,28 +57,29 @@ std::string JsonWriter::quote(const std::string& text) {
             continue;
         }
         switch (c) {
-            case '"': quoted += "\\\""; break;
-            case '\\': quoted += "\\\\"; break;
-            case '\b': quoted += "\\b"; break;
-            case '\f': quoted += "\\f"; break;
-            case '\n': quoted += "\\n"; break;
-            case '\r': quoted += "\\r"; break;
-            case '\t': quoted += "\\t"; break;
-            default:
-                if (c < 0x20 || c == 0x7F) {
-                    char escape[8];
-                    std::snprintf(escape, sizeof escape, "\\u%04x", c);
-                    quoted += escape;
-                } else {
-                    quoted += static_cast<char>(c);
-                }
+        case '"': quoted += "\\\""; break;
+        case '\\': quoted += "\\\\"; break;
+        case '\b': quoted += "\\b"; break;
+        case '\f': quoted += "\\f"; break;
+        case '\n': quoted += "\\n"; break;
+        case '\r': quoted += "\\r"; break;
+        case '\t': quoted += "\\t"; break;
+        default:
+            if (c < 0x20 || c == 0x7F) {
+                char escape[8];
+                std::snprintf(escape, sizeof escape, "\\u%04x", c);
+                quoted += escape;
+            } else {
+                quoted += static_cast<char>(c);
+            }
         }
         ++i;
     }
     return quoted + "\"";
 }
 
-std::string JsonWriter::formatDouble(double number) {
+std::string JsonWriter::formatDouble(double number)
+{
     if (!std::isfinite(number)) return "null";
     char text[400];
     int precision = 1;
@@ -97,14 +100,19 @@ std::string JsonWriter::formatDouble(double number) {
     return result;
 }
 
-bool JsonWriter::inlineHere() const { return !levels_.empty() && levels_.back().inlineValues; }
+bool JsonWriter::inlineHere() const
+{
+    return !levels_.empty() && levels_.back().inlineValues;
+}
 
-void JsonWriter::newline() {
+void JsonWriter::newline()
+{
     out_ << '\n';
     for (size_t i = 0; i < levels_.size(); ++i) out_ << "  ";
 }
 
-void JsonWriter::beforeValue() {
+void JsonWriter::beforeValue()
+{
     if (afterKey_) {
         afterKey_ = false;
         return;
@@ -115,29 +123,39 @@ void JsonWriter::beforeValue() {
     if (!level.inlineValues) newline();
 }
 
-void JsonWriter::key(const std::string& name) {
+void JsonWriter::key(const std::string& name)
+{
     beforeValue();
     out_ << quote(name) << ": ";
     afterKey_ = true;
 }
 
-void JsonWriter::beginObject() {
+void JsonWriter::beginObject()
+{
     beforeValue();
     out_ << '{';
     levels_.push_back(Level{inlineHere(), 0});
 }
 
-void JsonWriter::beginArray(bool inlineValues) {
+void JsonWriter::beginArray(bool inlineValues)
+{
     beforeValue();
     out_ << '[';
     levels_.push_back(Level{inlineValues || inlineHere(), 0});
 }
 
-void JsonWriter::endObject() { close('}'); }
+void JsonWriter::endObject()
+{
+    close('}');
+}
 
-void JsonWriter::endArray() { close(']'); }
+void JsonWriter::endArray()
+{
+    close(']');
+}
 
-void JsonWriter::close(char bracket) {
+void JsonWriter::close(char bracket)
+{
     const Level level = levels_.back();
     levels_.pop_back();
     if (level.count > 0 && !level.inlineValues) newline();
@@ -145,32 +163,38 @@ void JsonWriter::close(char bracket) {
     if (levels_.empty()) out_ << '\n';
 }
 
-void JsonWriter::value(const std::string& text) {
+void JsonWriter::value(const std::string& text)
+{
     beforeValue();
     out_ << quote(text);
 }
 
-void JsonWriter::value(double number) {
+void JsonWriter::value(double number)
+{
     beforeValue();
     out_ << formatDouble(number);
 }
 
-void JsonWriter::value(int number) {
+void JsonWriter::value(int number)
+{
     beforeValue();
     out_ << number;
 }
 
-void JsonWriter::value(unsigned int number) {
+void JsonWriter::value(unsigned int number)
+{
     beforeValue();
     out_ << number;
 }
 
-void JsonWriter::value(bool flag) {
+void JsonWriter::value(bool flag)
+{
     beforeValue();
     out_ << (flag ? "true" : "false");
 }
 
-void JsonWriter::null() {
+void JsonWriter::null()
+{
     beforeValue();
     out_ << "null";
 }

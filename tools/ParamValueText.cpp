@@ -12,21 +12,23 @@ namespace vitrel {
 namespace tools {
 namespace {
 
-[[noreturn]] void refuse(const host::Param& param, const std::string& text, const std::string& expected) {
+[[noreturn]] void refuse(const host::Param& param, const std::string& text, const std::string& expected)
+{
     throw ToolError(kExitUsage, "parameter '" + param.name() + "' (" + param.type() + ") expects " + expected +
                                     ", got '" + text + "'");
 }
 
-bool readNumber(const std::string& text, bool integer, double* value) {
+bool readNumber(const std::string& text, bool integer, double* value)
+{
     if (text.empty() || std::isspace(static_cast<unsigned char>(text[0]))) return false;
     char* end = nullptr;
     errno = 0;
     *value = integer ? static_cast<double>(std::strtol(text.c_str(), &end, 10)) : std::strtod(text.c_str(), &end);
-    return *end == '\0' && errno != ERANGE && std::isfinite(*value) &&
-           (!integer || std::fabs(*value) <= 2147483647.0);
+    return *end == '\0' && errno != ERANGE && std::isfinite(*value) && (!integer || std::fabs(*value) <= 2147483647.0);
 }
 
-std::vector<std::string> split(const std::string& text) {
+std::vector<std::string> split(const std::string& text)
+{
     std::vector<std::string> parts;
     size_t start = 0;
     for (size_t comma = text.find(','); comma != std::string::npos; comma = text.find(',', start)) {
@@ -37,13 +39,15 @@ std::vector<std::string> split(const std::string& text) {
     return parts;
 }
 
-host::ParamValue parseBoolean(const host::Param& param, const std::string& text) {
+host::ParamValue parseBoolean(const host::Param& param, const std::string& text)
+{
     if (text == "true" || text == "on" || text == "1") return host::ParamValue::of({1.0});
     if (text == "false" || text == "off" || text == "0") return host::ParamValue::of({0.0});
     refuse(param, text, "true, false, on, off, 1 or 0");
 }
 
-host::ParamValue parseChoice(const host::Param& param, const std::string& text) {
+host::ParamValue parseChoice(const host::Param& param, const std::string& text)
+{
     const std::vector<std::string> options = param.props().getStrings(kOfxParamPropChoiceOption);
     for (size_t i = 0; i < options.size(); ++i) {
         if (options[i] == text) return host::ParamValue::of({static_cast<double>(i)});
@@ -59,7 +63,8 @@ host::ParamValue parseChoice(const host::Param& param, const std::string& text) 
 
 }  // namespace
 
-host::ParamValue parseParamValue(const host::Param& param, const std::string& text) {
+host::ParamValue parseParamValue(const host::Param& param, const std::string& text)
+{
     const host::ParamTypeInfo& info = param.typeInfo();
     if (param.type() == kOfxParamTypeBoolean) return parseBoolean(param, text);
     if (param.type() == kOfxParamTypeChoice) return parseChoice(param, text);
@@ -72,8 +77,9 @@ host::ParamValue parseParamValue(const host::Param& param, const std::string& te
     for (size_t i = 0; valid && i < parts.size(); ++i) valid = readNumber(parts[i], integer, &numbers[i]);
     if (!valid) {
         const std::string kind = integer ? "integer" : "number";
-        refuse(param, text, info.dimension > 1 ? std::to_string(info.dimension) + " comma-separated " + kind + "s"
-                                               : (integer ? "an " : "a ") + kind);
+        refuse(param, text,
+               info.dimension > 1 ? std::to_string(info.dimension) + " comma-separated " + kind + "s"
+                                  : (integer ? "an " : "a ") + kind);
     }
     return host::ParamValue::of(std::move(numbers));
 }

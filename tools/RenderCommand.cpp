@@ -16,21 +16,23 @@ namespace vitrel {
 namespace tools {
 namespace {
 
-std::string joined(const std::vector<std::string>& names) {
+std::string joined(const std::vector<std::string>& names)
+{
     std::string text;
     for (const std::string& name : names) text += (text.empty() ? "" : ", ") + name;
     return text.empty() ? "none" : text;
 }
 
-std::string chooseContext(host::Plugin& plugin, const std::string& wanted) {
+std::string chooseContext(host::Plugin& plugin, const std::string& wanted)
+{
     const std::vector<std::string> contexts = plugin.contexts();
     auto offered = [&](const std::string& context) {
         return std::find(contexts.begin(), contexts.end(), context) != contexts.end();
     };
     if (!wanted.empty()) {
         if (offered(wanted)) return wanted;
-        throw ToolError(kExitUsage, plugin.identifier() + " has no context " + wanted + " (it has " +
-                                        joined(contexts) + ")");
+        throw ToolError(kExitUsage,
+                        plugin.identifier() + " has no context " + wanted + " (it has " + joined(contexts) + ")");
     }
     for (const char* context : {kOfxImageEffectContextFilter, kOfxImageEffectContextGeneral}) {
         if (offered(context)) return context;
@@ -38,7 +40,8 @@ std::string chooseContext(host::Plugin& plugin, const std::string& wanted) {
     throw ToolError(kExitUsage, plugin.identifier() + " offers neither the filter nor the general context");
 }
 
-void checkInputs(host::Effect& effect, const RenderOptions& options) {
+void checkInputs(host::Effect& effect, const RenderOptions& options)
+{
     std::vector<std::string> inputs;
     for (const auto& clip : effect.clips()) {
         if (clip->name() != kOfxImageEffectOutputClipName) inputs.push_back(clip->name());
@@ -50,7 +53,8 @@ void checkInputs(host::Effect& effect, const RenderOptions& options) {
     }
 }
 
-void checkValues(host::Effect& effect, const RenderOptions& options) {
+void checkValues(host::Effect& effect, const RenderOptions& options)
+{
     for (const auto& value : options.values) {
         const host::Param* param = effect.param(value.first);
         if (!param) throw ToolError(kExitUsage, "no parameter '" + value.first + "'");
@@ -63,7 +67,8 @@ void checkValues(host::Effect& effect, const RenderOptions& options) {
 
 }  // namespace
 
-int runRender(const std::string& bundle, const RenderOptions& options, std::ostream& err) {
+int runRender(const std::string& bundle, const RenderOptions& options, std::ostream& err)
+{
     try {
         BundleSession session(bundle);
         const std::string identifier =
@@ -75,8 +80,9 @@ int runRender(const std::string& bundle, const RenderOptions& options, std::ostr
         host::Effect& effect = *plugin.contextDescriptor(chooseContext(plugin, options.context));
         checkInputs(effect, options);
         checkValues(effect, options);
-        throw ToolError(kExitFailed, "rendering is not available in this version of vitrel-render; nothing was written to " +
-                                         options.output);
+        throw ToolError(kExitFailed,
+                        "rendering is not available in this version of vitrel-render; nothing was written to " +
+                            options.output);
     } catch (const ToolError& e) {
         return report(e, err);
     }

@@ -12,10 +12,10 @@ namespace tools {
 
 enum ExitCode {
     kExitOk = 0,
-    kExitFailed = 1,      // the request is valid but could not be carried out
-    kExitUsage = 2,       // bad command line
-    kExitNoBundle = 3,    // the bundle path does not exist
-    kExitBadBundle = 4,   // the bundle does not load, offers no plug-in, or a plug-in fails to describe itself
+    kExitFailed = 1,     // the request is valid but could not be carried out
+    kExitUsage = 2,      // bad command line
+    kExitNoBundle = 3,   // the bundle path does not exist
+    kExitBadBundle = 4,  // the bundle does not load, offers no plug-in, or a plug-in fails to describe itself
 };
 
 class ToolError : public std::runtime_error {
@@ -28,7 +28,8 @@ private:
 };
 
 // Writes the error to `err` as every command reports it and returns its exit code.
-inline int report(const ToolError& error, std::ostream& err) {
+inline int report(const ToolError& error, std::ostream& err)
+{
     err << "vitrel-render: " << error.what() << '\n';
     return error.exitCode();
 }

@@ -7,20 +7,16 @@
 #include "Arguments.h"
 #include "Commands.h"
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     using namespace vitrel::tools;
     try {
         const Arguments args = parseArguments(argc, argv);
         switch (args.command) {
-            case Command::Help:
-                std::cout << usageText();
-                return kExitOk;
-            case Command::List:
-                return runList(args.bundle, std::cout, std::cerr);
-            case Command::Describe:
-                return runDescribe(args.bundle, std::cout, std::cerr);
-            case Command::Render:
-                return runRender(args.bundle, args.render, std::cerr);
+        case Command::Help: std::cout << usageText(); return kExitOk;
+        case Command::List: return runList(args.bundle, std::cout, std::cerr);
+        case Command::Describe: return runDescribe(args.bundle, std::cout, std::cerr);
+        case Command::Render: return runRender(args.bundle, args.render, std::cerr);
         }
     } catch (const ArgumentError& e) {
         std::cerr << "vitrel-render: " << e.what() << "\n\n" << usageText();

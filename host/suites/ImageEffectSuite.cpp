@@ -223,10 +223,9 @@ OfxStatus imageMemoryUnlock(OfxImageMemoryHandle memory)
 }
 
 const OfxImageEffectSuiteV1 table = {
-    getPropertySet,   getParamSet,      clipDefine,
-    clipGetHandle,    clipGetPropertySet, clipGetImage,
-    clipReleaseImage, clipGetRegionOfDefinition, abortRender,
-    imageMemoryAlloc, imageMemoryFree,  imageMemoryLock,
+    getPropertySet,     getParamSet,      clipDefine,       clipGetHandle,
+    clipGetPropertySet, clipGetImage,     clipReleaseImage, clipGetRegionOfDefinition,
+    abortRender,        imageMemoryAlloc, imageMemoryFree,  imageMemoryLock,
     imageMemoryUnlock,
 };
 

@@ -63,8 +63,8 @@ OfxStatus message(void* handle, const char* type, const char* id, const char* pa
         Host* host = hostFor(handle, &badHandle);
         if (badHandle) return fault("message", kOfxStatErrBadHandle, "not an image effect");
         if (type == nullptr || pattern == nullptr) return fault("message", kOfxStatErrValue, "null type or format");
-        if (!isOneOf(type, {kOfxMessageFatal, kOfxMessageError, kOfxMessageWarning, kOfxMessageMessage,
-                            kOfxMessageLog, kOfxMessageQuestion})) {
+        if (!isOneOf(type, {kOfxMessageFatal, kOfxMessageError, kOfxMessageWarning, kOfxMessageMessage, kOfxMessageLog,
+                            kOfxMessageQuestion})) {
             return fault("message", kOfxStatFailed, std::string("unknown message type ") + type);
         }
         if (host == nullptr) {

@@ -172,8 +172,8 @@ OfxStatus mutexTryLock(const OfxMutexHandle handle)
 }
 
 const OfxMultiThreadSuiteV1 table = {
-    multiThread, multiThreadNumCPUs, multiThreadIndex, multiThreadIsSpawnedThread, mutexCreate,
-    mutexDestroy, mutexLock,         mutexUnLock,      mutexTryLock,
+    multiThread, multiThreadNumCPUs, multiThreadIndex, multiThreadIsSpawnedThread, mutexCreate, mutexDestroy,
+    mutexLock,   mutexUnLock,        mutexTryLock,
 };
 
 }  // namespace

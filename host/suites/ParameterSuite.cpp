@@ -60,7 +60,8 @@ void writeValue(const ParamValue& value, const Param& param, va_list args)
         return;
     }
     for (int i = 0; i < info.dimension; ++i) {
-        const double number = static_cast<size_t>(i) < value.numbers.size() ? value.numbers[static_cast<size_t>(i)] : 0.0;
+        const double number =
+            static_cast<size_t>(i) < value.numbers.size() ? value.numbers[static_cast<size_t>(i)] : 0.0;
         if (info.valueType == PropertyType::Int) {
             *va_arg(args, int*) = static_cast<int>(std::lround(number));
         } else {
@@ -204,8 +205,8 @@ OfxStatus paramGetValue(OfxParamHandle handle, ...)
 {
     va_list args;
     va_start(args, handle);
-    const OfxStatus status = read("paramGetValue", handle, false, args,
-                                  [](Param& p) { return currentValue(p, *instanceOf(p)); });
+    const OfxStatus status =
+        read("paramGetValue", handle, false, args, [](Param& p) { return currentValue(p, *instanceOf(p)); });
     va_end(args);
     return status;
 }
@@ -256,10 +257,9 @@ OfxStatus paramSetValueAtTime(OfxParamHandle handle, OfxTime time, ...)
 {
     va_list args;
     va_start(args, time);
-    const OfxStatus status = write("paramSetValueAtTime", handle, args,
-                                   [&](Param& p, const EffectInstance&, const ParamValue& value) {
-                                       p.setValueAtTime(time, value);
-                                   });
+    const OfxStatus status =
+        write("paramSetValueAtTime", handle, args,
+              [&](Param& p, const EffectInstance&, const ParamValue& value) { p.setValueAtTime(time, value); });
     va_end(args);
     return status;
 }
@@ -284,8 +284,7 @@ OfxStatus paramGetKeyTime(OfxParamHandle handle, unsigned int nth, OfxTime* time
         if (param == nullptr) return refused;
         if (time == nullptr) return fault("paramGetKeyTime", kOfxStatErrValue, "no place for the result");
         if (nth >= param->keys().size()) {
-            return fault("paramGetKeyTime", kOfxStatErrBadIndex,
-                         param->name() + " has no key " + std::to_string(nth));
+            return fault("paramGetKeyTime", kOfxStatErrBadIndex, param->name() + " has no key " + std::to_string(nth));
         }
         *time = std::next(param->keys().begin(), static_cast<long>(nth))->first;
         return kOfxStatOK;
@@ -312,8 +311,7 @@ OfxStatus paramGetKeyIndex(OfxParamHandle handle, OfxTime time, int direction, i
             ++i;
         }
         if (direction < 0) *index = previous;
-        return *index < 0 ? refuse("paramGetKeyIndex", kOfxStatFailed, "no such key on " + param->name())
-                          : kOfxStatOK;
+        return *index < 0 ? refuse("paramGetKeyIndex", kOfxStatFailed, "no such key on " + param->name()) : kOfxStatOK;
     });
 }
 
@@ -387,10 +385,10 @@ OfxStatus paramEditEnd(OfxParamSetHandle handle)
 }
 
 const OfxParameterSuiteV1 table = {
-    paramDefine,      paramGetHandle,      paramSetGetPropertySet, paramGetPropertySet, paramGetValue,
-    paramGetValueAtTime, paramGetDerivative, paramGetIntegral,     paramSetValue,       paramSetValueAtTime,
-    paramGetNumKeys,  paramGetKeyTime,     paramGetKeyIndex,       paramDeleteKey,      paramDeleteAllKeys,
-    paramCopy,        paramEditBegin,      paramEditEnd,
+    paramDefine,         paramGetHandle,     paramSetGetPropertySet, paramGetPropertySet, paramGetValue,
+    paramGetValueAtTime, paramGetDerivative, paramGetIntegral,       paramSetValue,       paramSetValueAtTime,
+    paramGetNumKeys,     paramGetKeyTime,    paramGetKeyIndex,       paramDeleteKey,      paramDeleteAllKeys,
+    paramCopy,           paramEditBegin,     paramEditEnd,
 };
 
 }  // namespace

@@ -31,8 +31,7 @@ Points* curveOf(const char* function, OfxParamHandle handle, int curve, OfxStatu
     }
     const int dimension = param->props().getInt(kOfxParamPropParametricDimension);
     if (curve < 0 || curve >= dimension) {
-        *status = fault(function, kOfxStatErrBadIndex,
-                        param->name() + " has no curve " + std::to_string(curve));
+        *status = fault(function, kOfxStatErrBadIndex, param->name() + " has no curve " + std::to_string(curve));
         return nullptr;
     }
     if (param->curves().size() < static_cast<size_t>(dimension)) {

@@ -160,9 +160,9 @@ OfxStatus propGetDimension(OfxPropertySetHandle h, const char* name, int* count)
 }
 
 const OfxPropertySuiteV1 table = {
-    propSetPointer,  propSetString,  propSetDouble,   propSetInt,     propSetPointerN, propSetStringN,
-    propSetDoubleN,  propSetIntN,    propGetPointer,  propGetString,  propGetDouble,   propGetInt,
-    propGetPointerN, propGetStringN, propGetDoubleN,  propGetIntN,    propReset,       propGetDimension,
+    propSetPointer,  propSetString,  propSetDouble,  propSetInt,    propSetPointerN, propSetStringN,
+    propSetDoubleN,  propSetIntN,    propGetPointer, propGetString, propGetDouble,   propGetInt,
+    propGetPointerN, propGetStringN, propGetDoubleN, propGetIntN,   propReset,       propGetDimension,
 };
 
 }  // namespace

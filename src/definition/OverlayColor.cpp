@@ -66,7 +66,7 @@ const std::unordered_map<std::string, OverlayColorDef>& namedColors()
     return colors;
 }
 
-} // namespace
+}  // namespace
 
 OverlayColorDef parseOverlayColor(const std::string& text)
 {

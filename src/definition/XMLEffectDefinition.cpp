@@ -124,8 +124,8 @@ const XMLEffectDefinition::ParameterDef& XMLEffectDefinition::getParameter(const
     return parameters_[found->second];
 }
 
-std::vector<XMLEffectDefinition::KernelDef> XMLEffectDefinition::getKernelsForPlatform(
-    const std::string& platform) const
+std::vector<XMLEffectDefinition::KernelDef>
+XMLEffectDefinition::getKernelsForPlatform(const std::string& platform) const
 {
     std::vector<KernelDef> result;
     for (const KernelDef& kernel : kernels_)

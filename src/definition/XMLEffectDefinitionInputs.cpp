@@ -34,8 +34,8 @@ void XMLEffectDefinition::parseInputs(const pugi::xml_node& inputs)
                            input.optional ? 1 : 0);
         } else {
             input.optional = input.noInputMode != "error";
-            log.logMessage(LogLevel::INFO, "Input '%s': optional inferred as %d from noinput='%s'",
-                           input.name.c_str(), input.optional ? 1 : 0, input.noInputMode.c_str());
+            log.logMessage(LogLevel::INFO, "Input '%s': optional inferred as %d from noinput='%s'", input.name.c_str(),
+                           input.optional ? 1 : 0, input.noInputMode.c_str());
         }
 
         if (input.name.empty()) throw std::runtime_error("Input source must have a name attribute");
@@ -63,8 +63,8 @@ void XMLEffectDefinition::parseResources(const pugi::xml_node& resources)
         // Texture settings have safe replacements, so a bad value is repaired
         // rather than refusing the whole effect.
         if (resource.sampler != "linear" && resource.sampler != "nearest") {
-            log.logMessage(LogLevel::INFO, "Resource '%s': invalid sampler '%s', using 'linear'",
-                           resource.name.c_str(), resource.sampler.c_str());
+            log.logMessage(LogLevel::INFO, "Resource '%s': invalid sampler '%s', using 'linear'", resource.name.c_str(),
+                           resource.sampler.c_str());
             resource.sampler = "linear";
         }
         if (resource.wrap != "clamp" && resource.wrap != "repeat" && resource.wrap != "mirror") {

@@ -25,8 +25,8 @@ bool overlayTypeFromName(const char* name, OverlayType& type)
         const char* name;
         OverlayType type;
     } kinds[] = {
-        {"point", OverlayType::Point},     {"radius", OverlayType::Radius}, {"scale2d", OverlayType::Scale2D},
-        {"vslider", OverlayType::VSlider}, {"vector", OverlayType::Vector}, {"ellipse", OverlayType::Ellipse},
+        {"point", OverlayType::Point},         {"radius", OverlayType::Radius}, {"scale2d", OverlayType::Scale2D},
+        {"vslider", OverlayType::VSlider},     {"vector", OverlayType::Vector}, {"ellipse", OverlayType::Ellipse},
         {"qualifier", OverlayType::Qualifier},
     };
     for (const auto& kind : kinds) {
@@ -79,7 +79,7 @@ bool parseOverlay(const pugi::xml_node& element, int depth, OverlayDef& def)
     return true;
 }
 
-} // namespace
+}  // namespace
 
 void XMLEffectDefinition::parseOverlays(const pugi::xml_node& overlays)
 {

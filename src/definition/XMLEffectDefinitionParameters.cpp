@@ -43,7 +43,7 @@ std::vector<double> readNumberList(const pugi::xml_attribute& attribute, const c
     return numbers;
 }
 
-} // namespace
+}  // namespace
 
 void XMLEffectDefinition::parseParameters(const pugi::xml_node& parameters)
 {

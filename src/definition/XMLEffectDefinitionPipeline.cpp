@@ -13,8 +13,8 @@ namespace {
 
 bool isKernelPlatform(const char* elementName)
 {
-    return std::strcmp(elementName, "metal") == 0 || std::strcmp(elementName, "cuda") == 0
-           || std::strcmp(elementName, "opencl") == 0;
+    return std::strcmp(elementName, "metal") == 0 || std::strcmp(elementName, "cuda") == 0 ||
+           std::strcmp(elementName, "opencl") == 0;
 }
 
 // A kernel entry: the element names the platform.
@@ -27,7 +27,7 @@ XMLEffectDefinition::KernelDef readKernel(const pugi::xml_node& entry)
     return kernel;
 }
 
-} // namespace
+}  // namespace
 
 void XMLEffectDefinition::parseProcessPipeline(const pugi::xml_node& pipeline)
 {

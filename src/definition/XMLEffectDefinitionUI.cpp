@@ -39,8 +39,7 @@ void XMLEffectDefinition::parseUI(const pugi::xml_node& ui)
                    static_cast<int>(uiGroups_.size()));
 }
 
-XMLEffectDefinition::UIParameterDef XMLEffectDefinition::parseParameterReference(
-    const pugi::xml_node& reference) const
+XMLEffectDefinition::UIParameterDef XMLEffectDefinition::parseParameterReference(const pugi::xml_node& reference) const
 {
     UIParameterDef def;
     def.name = reference.child_value();

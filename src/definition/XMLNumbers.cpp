@@ -17,7 +17,7 @@ locale_t cLocale()
     return locale;
 }
 
-} // namespace
+}  // namespace
 
 double readLeadingNumber(const char* text, const char** end)
 {
@@ -56,9 +56,9 @@ double readListNumber(const std::string& entry, const char* listName, const std:
     errno = 0;
     double value = readLeadingNumber(begin, &end);
     if (end == begin || errno == ERANGE)
-        throw std::runtime_error("Invalid number '" + entry + "' in the " + listName + " list of parameter '"
-                                    + parameterName + "'");
+        throw std::runtime_error("Invalid number '" + entry + "' in the " + listName + " list of parameter '" +
+                                 parameterName + "'");
     return value;
 }
 
-} // namespace XMLNumbers
+}  // namespace XMLNumbers

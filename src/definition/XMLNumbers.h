@@ -29,4 +29,4 @@ std::vector<std::string> splitAtCommas(const std::string& text);
 // parameter otherwise, and for a number out of range.
 double readListNumber(const std::string& entry, const char* listName, const std::string& parameterName);
 
-} // namespace XMLNumbers
+}  // namespace XMLNumbers

@@ -20,22 +20,21 @@ Registry& registry()
     return instance;
 }
 
-} // namespace
+}  // namespace
 
-void EffectDefinitionRegistry::registerDefinition(const std::string& effectName,
-                                                  const XMLEffectDefinition* definition)
+void EffectDefinitionRegistry::registerDefinition(const std::string& effectName, const XMLEffectDefinition* definition)
 {
     if (!definition) {
-        Logger::getInstance().logMessage(LogLevel::ERROR,
-            "EffectDefinitionRegistry::registerDefinition called with null definition for %s",
+        Logger::getInstance().logMessage(
+            LogLevel::ERROR, "EffectDefinitionRegistry::registerDefinition called with null definition for %s",
             effectName.c_str());
         return;
     }
     Registry& r = registry();
     std::lock_guard<std::mutex> lock(r.mutex);
     r.definitions[effectName] = definition;
-    Logger::getInstance().logMessage(LogLevel::DEBUG,
-        "EffectDefinitionRegistry registered definition for '%s'", effectName.c_str());
+    Logger::getInstance().logMessage(LogLevel::DEBUG, "EffectDefinitionRegistry registered definition for '%s'",
+                                     effectName.c_str());
 }
 
 const XMLEffectDefinition* EffectDefinitionRegistry::getDefinition(const std::string& effectName)

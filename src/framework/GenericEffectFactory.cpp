@@ -20,7 +20,10 @@ namespace {
 constexpr unsigned kVersionMajor = 1;
 constexpr unsigned kVersionMinor = 0;
 
-Logger& log() { return Logger::getInstance(); }
+Logger& log()
+{
+    return Logger::getInstance();
+}
 
 void setAllLabels(OFX::ParamDescriptor& param, const std::string& label)
 {
@@ -36,7 +39,7 @@ void definePushButton(OFX::ImageEffectDescriptor& descriptor, const char* name, 
     button->setParent(group);
 }
 
-} // namespace
+}  // namespace
 
 std::string GenericEffectFactory::generatePluginIdentifier(const std::string& path)
 {
@@ -53,8 +56,7 @@ std::string GenericEffectFactory::generatePluginIdentifier(const std::string& pa
 }
 
 GenericEffectFactory::GenericEffectFactory(const std::string& xmlPath)
-    : OFX::PluginFactoryHelper<GenericEffectFactory>(generatePluginIdentifier(xmlPath), kVersionMajor,
-                                                     kVersionMinor),
+    : OFX::PluginFactoryHelper<GenericEffectFactory>(generatePluginIdentifier(xmlPath), kVersionMajor, kVersionMinor),
       xmlPath(xmlPath)
 {
     log().logMessage(LogLevel::DEBUG, "GenericEffectFactory::constructor started");
@@ -72,8 +74,7 @@ GenericEffectFactory::GenericEffectFactory(const std::string& xmlPath)
 
     const std::string name = definition.getName();
     EffectDefinitionRegistry::registerDefinition(name, &definition);
-    log().logMessage(LogLevel::DEBUG, "Registered XML definition for '%s' with EffectDefinitionRegistry",
-                     name.c_str());
+    log().logMessage(LogLevel::DEBUG, "Registered XML definition for '%s' with EffectDefinitionRegistry", name.c_str());
 
     log().logMessage(LogLevel::DEBUG, "GenericEffectFactory::constructor finishing");
 }
@@ -137,8 +138,8 @@ void GenericEffectFactory::describeGpuSupport(OFX::ImageEffectDescriptor& descri
         cuda->free(nullptr);
         cuda->getLastError();
         cuda->deviceSynchronize();
-        const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
-            std::chrono::steady_clock::now() - start);
+        const auto elapsed =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
         log().logMessage(LogLevel::DEBUG, "CUDA context warm-up complete in %lld ms",
                          static_cast<long long>(elapsed.count()));
     }
@@ -200,8 +201,7 @@ void GenericEffectFactory::describeInContext(OFX::ImageEffectDescriptor& descrip
         log().logMessage(LogLevel::DEBUG, "✗ GenericEffectFactory::describeInContext failed: %s", e.what());
         throw;
     } catch (...) {
-        log().logMessage(LogLevel::DEBUG, "✗ GenericEffectFactory::describeInContext failed: %s",
-                         "unknown exception");
+        log().logMessage(LogLevel::DEBUG, "✗ GenericEffectFactory::describeInContext failed: %s", "unknown exception");
         throw;
     }
 }

@@ -27,11 +27,20 @@ const char* levelName(LogLevel level)
 class FileDescriptor {
 public:
     explicit FileDescriptor(int fd) : fd_(fd) {}
-    ~FileDescriptor() { if (fd_ >= 0) ::close(fd_); }
+    ~FileDescriptor()
+    {
+        if (fd_ >= 0) ::close(fd_);
+    }
     FileDescriptor(const FileDescriptor&) = delete;
     FileDescriptor& operator=(const FileDescriptor&) = delete;
     int get() const { return fd_; }
-    int release() { int fd = fd_; fd_ = -1; return fd; }
+    int release()
+    {
+        int fd = fd_;
+        fd_ = -1;
+        return fd;
+    }
+
 private:
     int fd_;
 };
@@ -43,14 +52,12 @@ private:
 std::FILE* openPrivateLogFile(int dir, const std::string& name)
 {
     // O_NONBLOCK keeps a planted fifo from blocking the open.
-    FileDescriptor fd(::openat(dir, name.c_str(),
-                               O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
+    FileDescriptor fd(::openat(dir, name.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
                                S_IRUSR | S_IWUSR));
     if (fd.get() < 0) return nullptr;
 
     struct stat info;
-    if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid()
-        || info.st_nlink != 1)
+    if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid() || info.st_nlink != 1)
         return nullptr;
 
     int flags = ::fcntl(fd.get(), F_GETFL);
@@ -62,7 +69,7 @@ std::FILE* openPrivateLogFile(int dir, const std::string& name)
     return file;
 }
 
-} // namespace
+}  // namespace
 
 Logger& Logger::getInstance()
 {

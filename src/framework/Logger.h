@@ -30,11 +30,9 @@ public:
     void setDebugLevel(const std::string& name);
     LogLevel getDebugLevel() const;
 
-    void logMessage(LogLevel level, const char* format, ...)
-        __attribute__((format(printf, 3, 4)));
+    void logMessage(LogLevel level, const char* format, ...) __attribute__((format(printf, 3, 4)));
     // A DEBUG line.
-    void logMessage(const char* format, ...)
-        __attribute__((format(printf, 2, 3)));
+    void logMessage(const char* format, ...) __attribute__((format(printf, 2, 3)));
 
     void flush();
 

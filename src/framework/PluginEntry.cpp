@@ -13,7 +13,7 @@ namespace {
 // the life of the library, so it is never destroyed.
 GenericEffectFactory* s_factory = nullptr;
 
-} // namespace
+}  // namespace
 
 std::string unquoteEffectName(const std::string& name)
 {
@@ -37,8 +37,7 @@ void OFX::Plugin::getPluginIDs(OFX::PluginFactoryArray& ids)
         } catch (const std::exception& e) {
             // The host then sees a library with no plug-ins rather than a
             // plug-in record without a factory behind it.
-            log.logMessage(LogLevel::ERROR, "Failed to create the effect factory, no plug-in offered: %s",
-                           e.what());
+            log.logMessage(LogLevel::ERROR, "Failed to create the effect factory, no plug-in offered: %s", e.what());
             return;
         } catch (...) {
             log.logMessage(LogLevel::ERROR, "Failed to create the effect factory, no plug-in offered: %s",

@@ -6,7 +6,10 @@
 
 namespace gpu {
 
-bool cudaBackendBuilt() { return VITREL_HAVE_CUDA != 0; }
+bool cudaBackendBuilt()
+{
+    return VITREL_HAVE_CUDA != 0;
+}
 
 CpuRuntime& cpuRuntime()
 {

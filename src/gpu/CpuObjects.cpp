@@ -20,6 +20,9 @@ std::shared_ptr<Storage> Storage::allocate(std::size_t size)
     }
 }
 
-Storage::~Storage() { std::free(bytes); }
+Storage::~Storage()
+{
+    std::free(bytes);
+}
 
 }  // namespace gpu::cpu

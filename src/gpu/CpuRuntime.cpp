@@ -35,11 +35,17 @@ int floatChannels(const cudaChannelFormatDesc& desc)
     return 0;
 }
 
-bool validKind(cudaMemcpyKind kind) { return kind >= cudaMemcpyHostToHost && kind <= cudaMemcpyDefault; }
+bool validKind(cudaMemcpyKind kind)
+{
+    return kind >= cudaMemcpyHostToHost && kind <= cudaMemcpyDefault;
+}
 
 // Which side of a copy the kind declares to be device memory; cudaMemcpyDefault
 // is resolved by the caller from the pointer itself.
-bool sourceIsDevice(cudaMemcpyKind kind) { return kind == cudaMemcpyDeviceToHost || kind == cudaMemcpyDeviceToDevice; }
+bool sourceIsDevice(cudaMemcpyKind kind)
+{
+    return kind == cudaMemcpyDeviceToHost || kind == cudaMemcpyDeviceToDevice;
+}
 bool destinationIsDevice(cudaMemcpyKind kind)
 {
     return kind == cudaMemcpyHostToDevice || kind == cudaMemcpyDeviceToDevice;
@@ -70,8 +76,8 @@ void copy2D(unsigned char* dst, std::size_t dpitch, const unsigned char* src, st
 
 // The first byte of an array region; rejects regions outside the array and
 // columns that are not whole texels.
-cudaError_t arrayRegionStart(const cpu::ArrayObject& array, std::size_t wOffset, std::size_t hOffset,
-                         std::size_t width, std::size_t height, unsigned char*& start)
+cudaError_t arrayRegionStart(const cpu::ArrayObject& array, std::size_t wOffset, std::size_t hOffset, std::size_t width,
+                             std::size_t height, unsigned char*& start)
 {
     const cpu::ImageView& view = array.view;
     const std::size_t rowBytes = view.width * view.elementSize;
@@ -175,7 +181,10 @@ void launchWorker(unsigned int, unsigned int, void* arg)
 
 }  // namespace
 
-void CpuRuntime::setParallelFor(ParallelFor* parallel) { parallelFor.store(parallel); }
+void CpuRuntime::setParallelFor(ParallelFor* parallel)
+{
+    parallelFor.store(parallel);
+}
 
 cudaError_t CpuRuntime::fail(cudaError_t error)
 {
@@ -186,7 +195,10 @@ cudaError_t CpuRuntime::fail(cudaError_t error)
     return error;
 }
 
-cudaError_t CpuRuntime::stickyError() const { return static_cast<cudaError_t>(sticky.load()); }
+cudaError_t CpuRuntime::stickyError() const
+{
+    return static_cast<cudaError_t>(sticky.load());
+}
 
 cudaError_t CpuRuntime::deviceReset()
 {
@@ -239,7 +251,10 @@ const std::shared_ptr<cpu::Storage>* CpuRuntime::findAllocation(const void* ptr,
     return &storage;
 }
 
-bool CpuRuntime::isDevicePointer(const void* ptr) const { return findAllocation(ptr, 1) != nullptr; }
+bool CpuRuntime::isDevicePointer(const void* ptr) const
+{
+    return findAllocation(ptr, 1) != nullptr;
+}
 
 cudaError_t CpuRuntime::malloc(void** devPtr, std::size_t size)
 {
@@ -331,8 +346,8 @@ cudaError_t CpuRuntime::makeImageView(const cudaResourceDesc& resDesc, cpu::Imag
         }
         const std::shared_ptr<cpu::Storage>* owner = findAllocation(linear.devPtr, linear.sizeInBytes);
         if (!owner) return cudaErrorInvalidValue;
-        view = cpu::ImageView{static_cast<unsigned char*>(linear.devPtr), count, 1, count * elementSize, elementSize,
-                              channels};
+        view = cpu::ImageView{
+            static_cast<unsigned char*>(linear.devPtr), count, 1, count * elementSize, elementSize, channels};
         storage = *owner;
         return cudaSuccess;
     }
@@ -353,13 +368,16 @@ cudaError_t CpuRuntime::makeImageView(const cudaResourceDesc& resDesc, cpu::Imag
         }
         const std::shared_ptr<cpu::Storage>* owner = findAllocation(pitched.devPtr, extent);
         if (!owner) return cudaErrorInvalidValue;
-        view = cpu::ImageView{static_cast<unsigned char*>(pitched.devPtr), pitched.width, pitched.height,
-                              pitched.pitchInBytes, elementSize, channels};
+        view = cpu::ImageView{static_cast<unsigned char*>(pitched.devPtr),
+                              pitched.width,
+                              pitched.height,
+                              pitched.pitchInBytes,
+                              elementSize,
+                              channels};
         storage = *owner;
         return cudaSuccess;
     }
-    default:
-        return cudaErrorInvalidValue;
+    default: return cudaErrorInvalidValue;
     }
 }
 
@@ -450,14 +468,13 @@ cudaError_t CpuRuntime::memcpy(void* dst, const void* src, std::size_t count, cu
     return fail(copyLinear(dst, count, src, count, count, 1, kind));
 }
 
-cudaError_t CpuRuntime::memcpyAsync(void* dst, const void* src, std::size_t count, cudaMemcpyKind kind,
-                                    cudaStream_t)
+cudaError_t CpuRuntime::memcpyAsync(void* dst, const void* src, std::size_t count, cudaMemcpyKind kind, cudaStream_t)
 {
     return memcpy(dst, src, count, kind);
 }
 
-cudaError_t CpuRuntime::memcpy2D(void* dst, std::size_t dpitch, const void* src, std::size_t spitch,
-                                 std::size_t width, std::size_t height, cudaMemcpyKind kind)
+cudaError_t CpuRuntime::memcpy2D(void* dst, std::size_t dpitch, const void* src, std::size_t spitch, std::size_t width,
+                                 std::size_t height, cudaMemcpyKind kind)
 {
     if (cudaError_t error = stickyError()) return fail(error);
     if (!validKind(kind)) return fail(cudaErrorInvalidMemcpyDirection);
@@ -510,8 +527,7 @@ cudaError_t CpuRuntime::prepareArrayCopy(const void* handle, std::size_t wOffset
 }
 
 cudaError_t CpuRuntime::memcpy2DToArray(cudaArray_t dst, std::size_t wOffset, std::size_t hOffset, const void* src,
-                                        std::size_t spitch, std::size_t width, std::size_t height,
-                                        cudaMemcpyKind kind)
+                                        std::size_t spitch, std::size_t width, std::size_t height, cudaMemcpyKind kind)
 {
     std::shared_lock<std::shared_mutex> lock(objectsLock);
     unsigned char* start = nullptr;
@@ -522,9 +538,9 @@ cudaError_t CpuRuntime::memcpy2DToArray(cudaArray_t dst, std::size_t wOffset, st
     return fail(error);
 }
 
-cudaError_t CpuRuntime::memcpy2DToArrayAsync(cudaArray_t dst, std::size_t wOffset, std::size_t hOffset,
-                                             const void* src, std::size_t spitch, std::size_t width,
-                                             std::size_t height, cudaMemcpyKind kind, cudaStream_t)
+cudaError_t CpuRuntime::memcpy2DToArrayAsync(cudaArray_t dst, std::size_t wOffset, std::size_t hOffset, const void* src,
+                                             std::size_t spitch, std::size_t width, std::size_t height,
+                                             cudaMemcpyKind kind, cudaStream_t)
 {
     return memcpy2DToArray(dst, wOffset, hOffset, src, spitch, width, height, kind);
 }
@@ -555,7 +571,10 @@ cudaError_t CpuRuntime::streamSynchronize(cudaStream_t)
     return fail(stickyError());
 }
 
-cudaError_t CpuRuntime::deviceSynchronize() { return fail(stickyError()); }
+cudaError_t CpuRuntime::deviceSynchronize()
+{
+    return fail(stickyError());
+}
 
 cudaError_t CpuRuntime::pointerGetAttributes(cudaPointerAttributes* attributes, const void* ptr)
 {
@@ -633,8 +652,7 @@ namespace {
 
 // The address of the bytes a surface access touches, or null when the access
 // touches nothing (dropped write, zero read) or faulted the launch.
-unsigned char* surfaceAddress(cudaSurfaceObject_t handle, int x, int y, cudaSurfaceBoundaryMode mode,
-                              std::size_t size)
+unsigned char* surfaceAddress(cudaSurfaceObject_t handle, int x, int y, cudaSurfaceBoundaryMode mode, std::size_t size)
 {
     Launch* launch = currentLaunch;
     if (!launch) return nullptr;
@@ -677,8 +695,7 @@ void surfaceWrite(cudaSurfaceObject_t surface, int x, int y, cudaSurfaceBoundary
     if (unsigned char* address = surfaceAddress(surface, x, y, mode, size)) std::memcpy(address, value, size);
 }
 
-void surfaceRead(cudaSurfaceObject_t surface, int x, int y, cudaSurfaceBoundaryMode mode, void* value,
-                 std::size_t size)
+void surfaceRead(cudaSurfaceObject_t surface, int x, int y, cudaSurfaceBoundaryMode mode, void* value, std::size_t size)
 {
     if (unsigned char* address = surfaceAddress(surface, x, y, mode, size)) {
         std::memcpy(value, address, size);

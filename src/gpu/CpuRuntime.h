@@ -56,9 +56,8 @@ public:
                             cudaStream_t stream = nullptr) override;
     cudaError_t memcpy2D(void* dst, std::size_t dpitch, const void* src, std::size_t spitch, std::size_t width,
                          std::size_t height, cudaMemcpyKind kind) override;
-    cudaError_t memcpy2DAsync(void* dst, std::size_t dpitch, const void* src, std::size_t spitch,
-                              std::size_t width, std::size_t height, cudaMemcpyKind kind,
-                              cudaStream_t stream = nullptr) override;
+    cudaError_t memcpy2DAsync(void* dst, std::size_t dpitch, const void* src, std::size_t spitch, std::size_t width,
+                              std::size_t height, cudaMemcpyKind kind, cudaStream_t stream = nullptr) override;
     cudaError_t memcpy2DToArray(cudaArray_t dst, std::size_t wOffset, std::size_t hOffset, const void* src,
                                 std::size_t spitch, std::size_t width, std::size_t height,
                                 cudaMemcpyKind kind) override;
@@ -69,8 +68,8 @@ public:
                                   std::size_t hOffset, std::size_t width, std::size_t height,
                                   cudaMemcpyKind kind) override;
     cudaError_t memcpy2DFromArrayAsync(void* dst, std::size_t dpitch, cudaArray_const_t src, std::size_t wOffset,
-                                       std::size_t hOffset, std::size_t width, std::size_t height,
-                                       cudaMemcpyKind kind, cudaStream_t stream = nullptr) override;
+                                       std::size_t hOffset, std::size_t width, std::size_t height, cudaMemcpyKind kind,
+                                       cudaStream_t stream = nullptr) override;
 
     cudaError_t streamSynchronize(cudaStream_t stream) override;
     cudaError_t deviceSynchronize() override;
@@ -94,8 +93,8 @@ private:
     // False when `height` rows of `width` bytes at `pitch` from `ptr` overflow,
     // or lie on the device side of the copy (as `kind` declares it, or as the
     // pointer shows for cudaMemcpyDefault) without fitting one allocation.
-    bool validCopySide(const void* ptr, std::size_t pitch, std::size_t width, std::size_t height,
-                       cudaMemcpyKind kind, bool declaredDevice) const;
+    bool validCopySide(const void* ptr, std::size_t pitch, std::size_t width, std::size_t height, cudaMemcpyKind kind,
+                       bool declaredDevice) const;
     std::shared_ptr<cpu::ArrayObject> findArray(const void* handle) const;
     // Copies between linear memory after the caller's argument checks.
     cudaError_t copyLinear(void* dst, std::size_t dpitch, const void* src, std::size_t spitch, std::size_t width,
@@ -104,9 +103,8 @@ private:
     // and finds the array region's first byte and pitch; `start` stays null
     // when there is nothing to copy. The caller holds objectsLock.
     cudaError_t prepareArrayCopy(const void* handle, std::size_t wOffset, std::size_t hOffset, const void* linear,
-                                 std::size_t linearPitch, std::size_t width, std::size_t height,
-                                 cudaMemcpyKind kind, bool linearDevice, unsigned char*& start,
-                                 std::size_t& arrayPitch) const;
+                                 std::size_t linearPitch, std::size_t width, std::size_t height, cudaMemcpyKind kind,
+                                 bool linearDevice, unsigned char*& start, std::size_t& arrayPitch) const;
     cudaError_t makeImageView(const cudaResourceDesc& resDesc, cpu::ImageView& view,
                               std::shared_ptr<cpu::Storage>& storage) const;
     void runLaunch(const Kernel& kernel, dim3 grid, dim3 block, void** args);

@@ -39,8 +39,7 @@ bool addressIndex(std::int64_t& index, std::int64_t n, cudaTextureAddressMode mo
         index = period < n ? period : 2 * n - 1 - period;
         return true;
     }
-    case cudaAddressModeBorder:
-        return index >= 0 && index < n;
+    case cudaAddressModeBorder: return index >= 0 && index < n;
     case cudaAddressModeClamp:
     default:
         if (index < 0) index = 0;
@@ -69,15 +68,9 @@ void loadTexel(const TextureObject& texture, bool inside, std::int64_t i, std::i
         view.base + static_cast<std::size_t>(j) * view.pitch + static_cast<std::size_t>(i) * view.elementSize;
     out[1] = out[2] = out[3] = 0.0f;
     switch (view.channels) {
-    case 4:
-        std::memcpy(out, texel, 4 * sizeof(float));
-        break;
-    case 2:
-        std::memcpy(out, texel, 2 * sizeof(float));
-        break;
-    default:
-        std::memcpy(out, texel, sizeof(float));
-        break;
+    case 4: std::memcpy(out, texel, 4 * sizeof(float)); break;
+    case 2: std::memcpy(out, texel, 2 * sizeof(float)); break;
+    default: std::memcpy(out, texel, sizeof(float)); break;
     }
 }
 

@@ -14,8 +14,7 @@ static_assert(sizeof(gpu::cudaChannelFormatDesc) == sizeof(::cudaChannelFormatDe
 static_assert(sizeof(gpu::cudaPointerAttributes) == sizeof(::cudaPointerAttributes), "cudaPointerAttributes layout");
 static_assert(offsetof(gpu::cudaTextureDesc, normalizedCoords) == offsetof(::cudaTextureDesc, normalizedCoords),
               "cudaTextureDesc layout");
-static_assert(offsetof(gpu::cudaPointerAttributes, devicePointer) ==
-                  offsetof(::cudaPointerAttributes, devicePointer),
+static_assert(offsetof(gpu::cudaPointerAttributes, devicePointer) == offsetof(::cudaPointerAttributes, devicePointer),
               "cudaPointerAttributes layout");
 
 template <typename To, typename From>
@@ -27,23 +26,47 @@ To convert(const From& value)
     return result;
 }
 
-gpu::cudaError_t result(::cudaError_t error) { return static_cast<gpu::cudaError_t>(static_cast<int>(error)); }
+gpu::cudaError_t result(::cudaError_t error)
+{
+    return static_cast<gpu::cudaError_t>(static_cast<int>(error));
+}
 
-::cudaMemcpyKind kindOf(gpu::cudaMemcpyKind kind) { return static_cast<::cudaMemcpyKind>(static_cast<int>(kind)); }
+::cudaMemcpyKind kindOf(gpu::cudaMemcpyKind kind)
+{
+    return static_cast<::cudaMemcpyKind>(static_cast<int>(kind));
+}
 
-::cudaStream_t streamOf(gpu::cudaStream_t stream) { return reinterpret_cast<::cudaStream_t>(stream); }
+::cudaStream_t streamOf(gpu::cudaStream_t stream)
+{
+    return reinterpret_cast<::cudaStream_t>(stream);
+}
 
-::cudaArray_t arrayOf(gpu::cudaArray_t array) { return reinterpret_cast<::cudaArray_t>(array); }
+::cudaArray_t arrayOf(gpu::cudaArray_t array)
+{
+    return reinterpret_cast<::cudaArray_t>(array);
+}
 
-::cudaArray_const_t arrayOf(gpu::cudaArray_const_t array) { return reinterpret_cast<::cudaArray_const_t>(array); }
+::cudaArray_const_t arrayOf(gpu::cudaArray_const_t array)
+{
+    return reinterpret_cast<::cudaArray_const_t>(array);
+}
 
 }  // namespace
 
-gpu::cudaError_t CudaRuntime::getDeviceCount(int* count) { return result(::cudaGetDeviceCount(count)); }
+gpu::cudaError_t CudaRuntime::getDeviceCount(int* count)
+{
+    return result(::cudaGetDeviceCount(count));
+}
 
-gpu::cudaError_t CudaRuntime::malloc(void** devPtr, std::size_t size) { return result(::cudaMalloc(devPtr, size)); }
+gpu::cudaError_t CudaRuntime::malloc(void** devPtr, std::size_t size)
+{
+    return result(::cudaMalloc(devPtr, size));
+}
 
-gpu::cudaError_t CudaRuntime::free(void* devPtr) { return result(::cudaFree(devPtr)); }
+gpu::cudaError_t CudaRuntime::free(void* devPtr)
+{
+    return result(::cudaFree(devPtr));
+}
 
 gpu::cudaError_t CudaRuntime::mallocArray(gpu::cudaArray_t* array, const gpu::cudaChannelFormatDesc* desc,
                                           std::size_t width, std::size_t height, unsigned int flags)
@@ -56,7 +79,10 @@ gpu::cudaError_t CudaRuntime::mallocArray(gpu::cudaArray_t* array, const gpu::cu
     return result(error);
 }
 
-gpu::cudaError_t CudaRuntime::freeArray(gpu::cudaArray_t array) { return result(::cudaFreeArray(arrayOf(array))); }
+gpu::cudaError_t CudaRuntime::freeArray(gpu::cudaArray_t array)
+{
+    return result(::cudaFreeArray(arrayOf(array)));
+}
 
 gpu::cudaError_t CudaRuntime::createTextureObject(gpu::cudaTextureObject_t* texObject,
                                                   const gpu::cudaResourceDesc* resDesc,
@@ -123,8 +149,8 @@ gpu::cudaError_t CudaRuntime::memcpy2DToArrayAsync(gpu::cudaArray_t dst, std::si
                                                    std::size_t height, gpu::cudaMemcpyKind kind,
                                                    gpu::cudaStream_t stream)
 {
-    return result(::cudaMemcpy2DToArrayAsync(arrayOf(dst), wOffset, hOffset, src, spitch, width, height,
-                                             kindOf(kind), streamOf(stream)));
+    return result(::cudaMemcpy2DToArrayAsync(arrayOf(dst), wOffset, hOffset, src, spitch, width, height, kindOf(kind),
+                                             streamOf(stream)));
 }
 
 gpu::cudaError_t CudaRuntime::memcpy2DFromArray(void* dst, std::size_t dpitch, gpu::cudaArray_const_t src,
@@ -139,8 +165,8 @@ gpu::cudaError_t CudaRuntime::memcpy2DFromArrayAsync(void* dst, std::size_t dpit
                                                      std::size_t height, gpu::cudaMemcpyKind kind,
                                                      gpu::cudaStream_t stream)
 {
-    return result(::cudaMemcpy2DFromArrayAsync(dst, dpitch, arrayOf(src), wOffset, hOffset, width, height,
-                                               kindOf(kind), streamOf(stream)));
+    return result(::cudaMemcpy2DFromArrayAsync(dst, dpitch, arrayOf(src), wOffset, hOffset, width, height, kindOf(kind),
+                                               streamOf(stream)));
 }
 
 gpu::cudaError_t CudaRuntime::streamSynchronize(gpu::cudaStream_t stream)
@@ -148,7 +174,10 @@ gpu::cudaError_t CudaRuntime::streamSynchronize(gpu::cudaStream_t stream)
     return result(::cudaStreamSynchronize(streamOf(stream)));
 }
 
-gpu::cudaError_t CudaRuntime::deviceSynchronize() { return result(::cudaDeviceSynchronize()); }
+gpu::cudaError_t CudaRuntime::deviceSynchronize()
+{
+    return result(::cudaDeviceSynchronize());
+}
 
 gpu::cudaError_t CudaRuntime::pointerGetAttributes(gpu::cudaPointerAttributes* attributes, const void* ptr)
 {
@@ -159,9 +188,15 @@ gpu::cudaError_t CudaRuntime::pointerGetAttributes(gpu::cudaPointerAttributes* a
     return result(error);
 }
 
-gpu::cudaError_t CudaRuntime::getLastError() { return result(::cudaGetLastError()); }
+gpu::cudaError_t CudaRuntime::getLastError()
+{
+    return result(::cudaGetLastError());
+}
 
-gpu::cudaError_t CudaRuntime::peekAtLastError() { return result(::cudaPeekAtLastError()); }
+gpu::cudaError_t CudaRuntime::peekAtLastError()
+{
+    return result(::cudaPeekAtLastError());
+}
 
 gpu::cudaError_t CudaRuntime::launchKernel(const Kernel& kernel, gpu::dim3 grid, gpu::dim3 block, void** args,
                                            std::size_t sharedMem, gpu::cudaStream_t stream)

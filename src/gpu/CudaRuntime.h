@@ -33,9 +33,8 @@ public:
                             cudaStream_t stream = nullptr) override;
     cudaError_t memcpy2D(void* dst, std::size_t dpitch, const void* src, std::size_t spitch, std::size_t width,
                          std::size_t height, cudaMemcpyKind kind) override;
-    cudaError_t memcpy2DAsync(void* dst, std::size_t dpitch, const void* src, std::size_t spitch,
-                              std::size_t width, std::size_t height, cudaMemcpyKind kind,
-                              cudaStream_t stream = nullptr) override;
+    cudaError_t memcpy2DAsync(void* dst, std::size_t dpitch, const void* src, std::size_t spitch, std::size_t width,
+                              std::size_t height, cudaMemcpyKind kind, cudaStream_t stream = nullptr) override;
     cudaError_t memcpy2DToArray(cudaArray_t dst, std::size_t wOffset, std::size_t hOffset, const void* src,
                                 std::size_t spitch, std::size_t width, std::size_t height,
                                 cudaMemcpyKind kind) override;
@@ -46,8 +45,8 @@ public:
                                   std::size_t hOffset, std::size_t width, std::size_t height,
                                   cudaMemcpyKind kind) override;
     cudaError_t memcpy2DFromArrayAsync(void* dst, std::size_t dpitch, cudaArray_const_t src, std::size_t wOffset,
-                                       std::size_t hOffset, std::size_t width, std::size_t height,
-                                       cudaMemcpyKind kind, cudaStream_t stream = nullptr) override;
+                                       std::size_t hOffset, std::size_t width, std::size_t height, cudaMemcpyKind kind,
+                                       cudaStream_t stream = nullptr) override;
 
     cudaError_t streamSynchronize(cudaStream_t stream) override;
     cudaError_t deviceSynchronize() override;

@@ -70,11 +70,7 @@ enum cudaTextureFilterMode : int { cudaFilterModePoint = 0, cudaFilterModeLinear
 
 enum cudaTextureReadMode : int { cudaReadModeElementType = 0, cudaReadModeNormalizedFloat = 1 };
 
-enum cudaSurfaceBoundaryMode : int {
-    cudaBoundaryModeZero = 0,
-    cudaBoundaryModeClamp = 1,
-    cudaBoundaryModeTrap = 2
-};
+enum cudaSurfaceBoundaryMode : int { cudaBoundaryModeZero = 0, cudaBoundaryModeClamp = 1, cudaBoundaryModeTrap = 2 };
 
 enum cudaChannelFormatKind : int {
     cudaChannelFormatKindSigned = 0,
@@ -187,7 +183,10 @@ static_assert(sizeof(cudaTextureDesc) == 72, "cudaTextureDesc layout");
 static_assert(sizeof(cudaPointerAttributes) == 88, "cudaPointerAttributes layout");
 
 // The channel descriptor of four 32-bit float channels, the format of every image.
-constexpr cudaChannelFormatDesc float4ChannelDesc() { return {32, 32, 32, 32, cudaChannelFormatKindFloat}; }
+constexpr cudaChannelFormatDesc float4ChannelDesc()
+{
+    return {32, 32, 32, 32, cudaChannelFormatKindFloat};
+}
 
 inline cudaChannelFormatDesc cudaCreateChannelDesc(int x, int y, int z, int w, cudaChannelFormatKind f)
 {

@@ -29,9 +29,12 @@
 
 #include <cuda_runtime.h>
 
-#define VITREL_KERNEL_ENTRY(name)               \
-    const void* vitrelCudaKernel_##name();      \
-    const void* vitrelCudaKernel_##name() { return reinterpret_cast<const void*>(&name); }
+#define VITREL_KERNEL_ENTRY(name)                                                                                      \
+    const void* vitrelCudaKernel_##name();                                                                             \
+    const void* vitrelCudaKernel_##name()                                                                              \
+    {                                                                                                                  \
+        return reinterpret_cast<const void*>(&name);                                                                   \
+    }
 
 #else
 
@@ -53,16 +56,19 @@
 #define __launch_bounds__(...)
 #define __align__(n) __attribute__((aligned(n)))
 
-#define VITREL_KERNEL_ENTRY(name)                \
-    void vitrelCpuKernel_##name(void** args);    \
-    void vitrelCpuKernel_##name(void** args) { ::gpu::cpu::invokeKernel(&name, args); }
+#define VITREL_KERNEL_ENTRY(name)                                                                                      \
+    void vitrelCpuKernel_##name(void** args);                                                                          \
+    void vitrelCpuKernel_##name(void** args)                                                                           \
+    {                                                                                                                  \
+        ::gpu::cpu::invokeKernel(&name, args);                                                                         \
+    }
 
-using gpu::cudaSurfaceObject_t;
-using gpu::cudaTextureObject_t;
-using gpu::cudaSurfaceBoundaryMode;
-using gpu::cudaBoundaryModeZero;
 using gpu::cudaBoundaryModeClamp;
 using gpu::cudaBoundaryModeTrap;
+using gpu::cudaBoundaryModeZero;
+using gpu::cudaSurfaceBoundaryMode;
+using gpu::cudaSurfaceObject_t;
+using gpu::cudaTextureObject_t;
 using gpu::dim3;
 using gpu::float2;
 using gpu::float3;
@@ -70,10 +76,6 @@ using gpu::float4;
 using gpu::int2;
 using gpu::int3;
 using gpu::int4;
-using gpu::uchar4;
-using gpu::uint2;
-using gpu::uint3;
-using gpu::uint4;
 using gpu::make_float2;
 using gpu::make_float3;
 using gpu::make_float4;
@@ -84,6 +86,10 @@ using gpu::make_uchar4;
 using gpu::make_uint2;
 using gpu::make_uint3;
 using gpu::make_uint4;
+using gpu::uchar4;
+using gpu::uint2;
+using gpu::uint3;
+using gpu::uint4;
 using gpu::cpu::blockDim;
 using gpu::cpu::blockIdx;
 using gpu::cpu::gridDim;
@@ -191,21 +197,51 @@ inline T __ldg(const T* ptr)
 
 // x86 SSE arithmetic rounds to nearest like the _rn intrinsics; the kernels
 // are built without contraction, so each of these is one IEEE operation.
-inline float __fadd_rn(float a, float b) { return a + b; }
-inline float __fsub_rn(float a, float b) { return a - b; }
-inline float __fmul_rn(float a, float b) { return a * b; }
-inline float __fdiv_rn(float a, float b) { return a / b; }
-inline float __frcp_rn(float a) { return 1.0f / a; }
-inline float __fsqrt_rn(float a) { return sqrtf(a); }
-inline float __fmaf_rn(float a, float b, float c) { return fmaf(a, b, c); }
-inline float __fdividef(float a, float b) { return a / b; }
-inline float rsqrtf(float a) { return 1.0f / sqrtf(a); }
+inline float __fadd_rn(float a, float b)
+{
+    return a + b;
+}
+inline float __fsub_rn(float a, float b)
+{
+    return a - b;
+}
+inline float __fmul_rn(float a, float b)
+{
+    return a * b;
+}
+inline float __fdiv_rn(float a, float b)
+{
+    return a / b;
+}
+inline float __frcp_rn(float a)
+{
+    return 1.0f / a;
+}
+inline float __fsqrt_rn(float a)
+{
+    return sqrtf(a);
+}
+inline float __fmaf_rn(float a, float b, float c)
+{
+    return fmaf(a, b, c);
+}
+inline float __fdividef(float a, float b)
+{
+    return a / b;
+}
+inline float rsqrtf(float a)
+{
+    return 1.0f / sqrtf(a);
+}
 inline float norm3df(float a, float b, float c)
 {
-    return static_cast<float>(sqrt(static_cast<double>(a) * a + static_cast<double>(b) * b +
-                                   static_cast<double>(c) * c));
+    return static_cast<float>(
+        sqrt(static_cast<double>(a) * a + static_cast<double>(b) * b + static_cast<double>(c) * c));
 }
-inline float __saturatef(float a) { return a >= 1.0f ? 1.0f : (a > 0.0f ? a : 0.0f); }
+inline float __saturatef(float a)
+{
+    return a >= 1.0f ? 1.0f : (a > 0.0f ? a : 0.0f);
+}
 
 // Float-to-int conversions saturate and map NaN to 0, as the GPU does.
 inline int vitrelSaturateToInt_(double rounded)
@@ -215,11 +251,26 @@ inline int vitrelSaturateToInt_(double rounded)
     if (rounded <= -2147483648.0) return -2147483647 - 1;
     return static_cast<int>(rounded);
 }
-inline int __float2int_rn(float a) { return vitrelSaturateToInt_(nearbyint(static_cast<double>(a))); }
-inline int __float2int_rz(float a) { return vitrelSaturateToInt_(trunc(static_cast<double>(a))); }
-inline int __float2int_rd(float a) { return vitrelSaturateToInt_(floor(static_cast<double>(a))); }
-inline int __float2int_ru(float a) { return vitrelSaturateToInt_(ceil(static_cast<double>(a))); }
-inline float __int2float_rn(int a) { return static_cast<float>(a); }
+inline int __float2int_rn(float a)
+{
+    return vitrelSaturateToInt_(nearbyint(static_cast<double>(a)));
+}
+inline int __float2int_rz(float a)
+{
+    return vitrelSaturateToInt_(trunc(static_cast<double>(a)));
+}
+inline int __float2int_rd(float a)
+{
+    return vitrelSaturateToInt_(floor(static_cast<double>(a)));
+}
+inline int __float2int_ru(float a)
+{
+    return vitrelSaturateToInt_(ceil(static_cast<double>(a)));
+}
+inline float __int2float_rn(int a)
+{
+    return static_cast<float>(a);
+}
 inline int __float_as_int(float a)
 {
     int bits;
@@ -233,15 +284,45 @@ inline float __int_as_float(int a)
     return value;
 }
 
-inline int min(int a, int b) { return a < b ? a : b; }
-inline int max(int a, int b) { return a > b ? a : b; }
-inline unsigned int min(unsigned int a, unsigned int b) { return a < b ? a : b; }
-inline unsigned int max(unsigned int a, unsigned int b) { return a > b ? a : b; }
-inline long long min(long long a, long long b) { return a < b ? a : b; }
-inline long long max(long long a, long long b) { return a > b ? a : b; }
-inline float min(float a, float b) { return fminf(a, b); }
-inline float max(float a, float b) { return fmaxf(a, b); }
-inline double min(double a, double b) { return fmin(a, b); }
-inline double max(double a, double b) { return fmax(a, b); }
+inline int min(int a, int b)
+{
+    return a < b ? a : b;
+}
+inline int max(int a, int b)
+{
+    return a > b ? a : b;
+}
+inline unsigned int min(unsigned int a, unsigned int b)
+{
+    return a < b ? a : b;
+}
+inline unsigned int max(unsigned int a, unsigned int b)
+{
+    return a > b ? a : b;
+}
+inline long long min(long long a, long long b)
+{
+    return a < b ? a : b;
+}
+inline long long max(long long a, long long b)
+{
+    return a > b ? a : b;
+}
+inline float min(float a, float b)
+{
+    return fminf(a, b);
+}
+inline float max(float a, float b)
+{
+    return fmaxf(a, b);
+}
+inline double min(double a, double b)
+{
+    return fmin(a, b);
+}
+inline double max(double a, double b)
+{
+    return fmax(a, b);
+}
 
 #endif

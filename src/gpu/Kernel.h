@@ -33,8 +33,8 @@ struct Kernel {
 
 // At namespace scope in host code: declares the entries that the kernel source
 // `name` defines.
-#define VITREL_DECLARE_KERNEL(name)              \
-    void vitrelCpuKernel_##name(void** args);    \
+#define VITREL_DECLARE_KERNEL(name)                                                                                    \
+    void vitrelCpuKernel_##name(void** args);                                                                          \
     VITREL_DECLARE_CUDA_KERNEL_ENTRY_(name)
 
 // The gpu::Kernel of a declared kernel.

@@ -44,18 +44,17 @@ public:
     virtual cudaError_t memcpy(void* dst, const void* src, std::size_t count, cudaMemcpyKind kind) = 0;
     virtual cudaError_t memcpyAsync(void* dst, const void* src, std::size_t count, cudaMemcpyKind kind,
                                     cudaStream_t stream = nullptr) = 0;
-    virtual cudaError_t memcpy2D(void* dst, std::size_t dpitch, const void* src, std::size_t spitch,
-                                 std::size_t width, std::size_t height, cudaMemcpyKind kind) = 0;
+    virtual cudaError_t memcpy2D(void* dst, std::size_t dpitch, const void* src, std::size_t spitch, std::size_t width,
+                                 std::size_t height, cudaMemcpyKind kind) = 0;
     virtual cudaError_t memcpy2DAsync(void* dst, std::size_t dpitch, const void* src, std::size_t spitch,
                                       std::size_t width, std::size_t height, cudaMemcpyKind kind,
                                       cudaStream_t stream = nullptr) = 0;
     virtual cudaError_t memcpy2DToArray(cudaArray_t dst, std::size_t wOffset, std::size_t hOffset, const void* src,
                                         std::size_t spitch, std::size_t width, std::size_t height,
                                         cudaMemcpyKind kind) = 0;
-    virtual cudaError_t memcpy2DToArrayAsync(cudaArray_t dst, std::size_t wOffset, std::size_t hOffset,
-                                             const void* src, std::size_t spitch, std::size_t width,
-                                             std::size_t height, cudaMemcpyKind kind,
-                                             cudaStream_t stream = nullptr) = 0;
+    virtual cudaError_t memcpy2DToArrayAsync(cudaArray_t dst, std::size_t wOffset, std::size_t hOffset, const void* src,
+                                             std::size_t spitch, std::size_t width, std::size_t height,
+                                             cudaMemcpyKind kind, cudaStream_t stream = nullptr) = 0;
     virtual cudaError_t memcpy2DFromArray(void* dst, std::size_t dpitch, cudaArray_const_t src, std::size_t wOffset,
                                           std::size_t hOffset, std::size_t width, std::size_t height,
                                           cudaMemcpyKind kind) = 0;
@@ -96,7 +95,10 @@ protected:
 // Image kernels run one thread per pixel in square blocks of this side.
 constexpr unsigned int imageBlockSide = 16;
 
-constexpr dim3 imageBlock() { return dim3(imageBlockSide, imageBlockSide, 1); }
+constexpr dim3 imageBlock()
+{
+    return dim3(imageBlockSide, imageBlockSide, 1);
+}
 
 // The grid of image blocks that covers a width x height image.
 inline dim3 gridFor(int width, int height)

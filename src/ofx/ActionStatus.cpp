@@ -11,14 +11,16 @@ namespace OFX {
 namespace Private {
 namespace {
 
-OfxStatus report(const char* action, const char* what, OfxStatus status) {
+OfxStatus report(const char* action, const char* what, OfxStatus status)
+{
     std::fprintf(stderr, "OFX action %s failed (status %d): %s\n", action ? action : "?", status, what);
     return status;
 }
 
 }  // namespace
 
-OfxStatus statusOfCurrentException(const char* action) {
+OfxStatus statusOfCurrentException(const char* action)
+{
     try {
         throw;
     } catch (const Exception::Suite& e) {

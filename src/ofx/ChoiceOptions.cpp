@@ -6,7 +6,8 @@ namespace OFX {
 namespace Private {
 namespace {
 
-std::vector<std::string> options(const PropertySet& props) {
+std::vector<std::string> options(const PropertySet& props)
+{
     std::vector<std::string> names;
     for (int i = 0; i < choiceOptionCount(props); ++i) names.push_back(props.getString(kOfxParamPropChoiceOption, i));
     return names;
@@ -14,7 +15,8 @@ std::vector<std::string> options(const PropertySet& props) {
 
 // The hint without the trailing block of option lines for `options`; the
 // hint itself when it has no such block.
-std::string hintWithoutOptionLines(const std::string& hint, const std::vector<std::string>& options) {
+std::string hintWithoutOptionLines(const std::string& hint, const std::vector<std::string>& options)
+{
     std::string text = hint;
     bool removed = false;
     for (size_t newline = text.rfind('\n'); newline != std::string::npos; newline = text.rfind('\n')) {
@@ -34,9 +36,13 @@ std::string hintWithoutOptionLines(const std::string& hint, const std::vector<st
 
 }  // namespace
 
-int choiceOptionCount(const PropertySet& props) { return props.getDimension(kOfxParamPropChoiceOption); }
+int choiceOptionCount(const PropertySet& props)
+{
+    return props.getDimension(kOfxParamPropChoiceOption);
+}
 
-void appendChoiceOption(const PropertySet& props, const std::string& option, const std::string& label) {
+void appendChoiceOption(const PropertySet& props, const std::string& option, const std::string& label)
+{
     props.setString(kOfxParamPropChoiceOption, option, choiceOptionCount(props));
     if (label.empty()) return;
     const std::string hint = props.getStringOr(kOfxParamPropHint, "");
@@ -46,7 +52,8 @@ void appendChoiceOption(const PropertySet& props, const std::string& option, con
     props.setString(kOfxParamPropHint, hint + (firstLine ? "\n\n" : "\n") + option + ": " + label);
 }
 
-void resetChoiceOptions(const PropertySet& props) {
+void resetChoiceOptions(const PropertySet& props)
+{
     const std::string hint = props.getStringOr(kOfxParamPropHint, "");
     const std::string kept = hintWithoutOptionLines(hint, options(props));
     if (kept != hint) props.setString(kOfxParamPropHint, kept);

@@ -6,21 +6,31 @@
 namespace OFX {
 
 Clip::Clip(const std::string& name, OfxImageClipHandle handle, OfxPropertySetHandle props)
-    : name_(name), handle_(handle), props_(props) {}
+    : name_(name), handle_(handle), props_(props)
+{}
 
-bool Clip::isConnected() const { return props_.getIntOr(kOfxImageClipPropConnected, 0) != 0; }
+bool Clip::isConnected() const
+{
+    return props_.getIntOr(kOfxImageClipPropConnected, 0) != 0;
+}
 
-BitDepthEnum Clip::getPixelDepth() const {
+BitDepthEnum Clip::getPixelDepth() const
+{
     return bitDepthFromString(props_.getStringOr(kOfxImageEffectPropPixelDepth, kOfxBitDepthNone));
 }
 
-PixelComponentEnum Clip::getPixelComponents() const {
+PixelComponentEnum Clip::getPixelComponents() const
+{
     return pixelComponentFromString(props_.getStringOr(kOfxImageEffectPropComponents, kOfxImageComponentNone));
 }
 
-double Clip::getPixelAspectRatio() const { return props_.getDoubleOr(kOfxImagePropPixelAspectRatio, 1.0); }
+double Clip::getPixelAspectRatio() const
+{
+    return props_.getDoubleOr(kOfxImagePropPixelAspectRatio, 1.0);
+}
 
-OfxRectD Clip::getRegionOfDefinition(double time) const {
+OfxRectD Clip::getRegionOfDefinition(double time) const
+{
     OfxRectD rod = {0.0, 0.0, 0.0, 0.0};
     const OfxStatus status = Private::imageEffectSuite().clipGetRegionOfDefinition(handle_, time, &rod);
     if (status != kOfxStatOK) {
@@ -29,11 +39,18 @@ OfxRectD Clip::getRegionOfDefinition(double time) const {
     return rod;
 }
 
-Image* Clip::fetchImage(double time) const { return fetchImage(time, nullptr); }
+Image* Clip::fetchImage(double time) const
+{
+    return fetchImage(time, nullptr);
+}
 
-Image* Clip::fetchImage(double time, const OfxRectD& region) const { return fetchImage(time, &region); }
+Image* Clip::fetchImage(double time, const OfxRectD& region) const
+{
+    return fetchImage(time, &region);
+}
 
-Image* Clip::fetchImage(double time, const OfxRectD* region) const {
+Image* Clip::fetchImage(double time, const OfxRectD* region) const
+{
     OfxPropertySetHandle image = nullptr;
     const OfxStatus status = Private::imageEffectSuite().clipGetImage(handle_, time, region, &image);
     if (status == kOfxStatFailed) return nullptr;

@@ -5,7 +5,8 @@ namespace Exception {
 
 Suite::Suite(OfxStatus status, const std::string& what)
     : std::runtime_error(what.empty() ? "OFX suite call failed with status " + std::to_string(status) : what),
-      status_(status) {}
+      status_(status)
+{}
 
 HostInadequate::HostInadequate(const std::string& what) : std::runtime_error(what) {}
 

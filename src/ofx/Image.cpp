@@ -9,7 +9,8 @@
 namespace OFX {
 namespace {
 
-OfxRectI readRect(const PropertySet& props, const char* name) {
+OfxRectI readRect(const PropertySet& props, const char* name)
+{
     OfxRectI r;
     r.x1 = props.getInt(name, 0);
     r.y1 = props.getInt(name, 1);
@@ -20,7 +21,8 @@ OfxRectI readRect(const PropertySet& props, const char* name) {
 
 }  // namespace
 
-Image::Image(OfxPropertySetHandle handle) : props_(handle) {
+Image::Image(OfxPropertySetHandle handle) : props_(handle)
+{
     // Release the handle if reading the properties fails: the destructor
     // does not run for a constructor that throws.
     try {
@@ -47,8 +49,8 @@ Image::Image(OfxPropertySetHandle handle) : props_(handle) {
         const long long stride = rowBytes_ < 0 ? -static_cast<long long>(rowBytes_) : rowBytes_;
         if (data_ && static_cast<long long>(bounds_.y2) - bounds_.y1 > 1 && stride < rowSpan) {
             throw Exception::Suite(kOfxStatErrImageFormat, "image row bytes " + std::to_string(rowBytes_) +
-                                                               " are smaller than a row of " +
-                                                               std::to_string(rowSpan) + " bytes");
+                                                               " are smaller than a row of " + std::to_string(rowSpan) +
+                                                               " bytes");
         }
     } catch (...) {
         Private::imageEffectSuite().clipReleaseImage(handle);
@@ -56,14 +58,19 @@ Image::Image(OfxPropertySetHandle handle) : props_(handle) {
     }
 }
 
-Image::~Image() {
+Image::~Image()
+{
     const OfxImageEffectSuiteV1* suite = Private::suites().imageEffect;
     if (suite && props_.isValid()) suite->clipReleaseImage(props_.getHandle());
 }
 
-std::string Image::getUniqueIdentifier() const { return props_.getStringOr(kOfxImagePropUniqueIdentifier, ""); }
+std::string Image::getUniqueIdentifier() const
+{
+    return props_.getStringOr(kOfxImagePropUniqueIdentifier, "");
+}
 
-void* Image::getPixelAddress(int x, int y) const {
+void* Image::getPixelAddress(int x, int y) const
+{
     if (!data_ || x < bounds_.x1 || x >= bounds_.x2 || y < bounds_.y1 || y >= bounds_.y2) return nullptr;
     const std::ptrdiff_t offset = static_cast<std::ptrdiff_t>(y - bounds_.y1) * rowBytes_ +
                                   static_cast<std::ptrdiff_t>(x - bounds_.x1) * getPixelBytes();

@@ -6,20 +6,26 @@
 namespace OFX {
 
 ImageEffect::ImageEffect(OfxImageEffectHandle handle)
-    : handle_(handle),
-      props_(Private::effectPropertySet(handle)),
-      paramSet_(Private::effectParamSet(handle)),
-      context_(contextFromString(props_.getStringOr(kOfxImageEffectPropContext, ""))) {
+    : handle_(handle), props_(Private::effectPropertySet(handle)), paramSet_(Private::effectParamSet(handle)),
+      context_(contextFromString(props_.getStringOr(kOfxImageEffectPropContext, "")))
+{
     props_.setPointer(kOfxPropInstanceData, this);
 }
 
-ImageEffect::~ImageEffect() { props_.trySetPointer(kOfxPropInstanceData, nullptr); }
+ImageEffect::~ImageEffect()
+{
+    props_.trySetPointer(kOfxPropInstanceData, nullptr);
+}
 
-bool ImageEffect::isIdentity(const IsIdentityArguments&, Clip*&, double&) { return false; }
+bool ImageEffect::isIdentity(const IsIdentityArguments&, Clip*&, double&)
+{
+    return false;
+}
 
 void ImageEffect::changedParam(const InstanceChangedArgs&, const std::string&) {}
 
-Clip* ImageEffect::fetchClip(const std::string& name) {
+Clip* ImageEffect::fetchClip(const std::string& name)
+{
     auto existing = clips_.find(name);
     if (existing != clips_.end()) return existing->second.get();
     OfxImageClipHandle clip = nullptr;
@@ -31,7 +37,8 @@ Clip* ImageEffect::fetchClip(const std::string& name) {
     }
     if (!props) {
         const OfxStatus propStatus = Private::imageEffectSuite().clipGetPropertySet(clip, &props);
-        if (propStatus != kOfxStatOK) throw Exception::Suite(propStatus, "clipGetPropertySet failed for '" + name + "'");
+        if (propStatus != kOfxStatOK)
+            throw Exception::Suite(propStatus, "clipGetPropertySet failed for '" + name + "'");
     }
     auto result = std::make_unique<Clip>(name, clip, props);
     Clip* raw = result.get();
@@ -40,12 +47,13 @@ Clip* ImageEffect::fetchClip(const std::string& name) {
 }
 
 template <class ParamClass>
-ParamClass* ImageEffect::fetchParam(const std::string& name, ParamTypeEnum type) {
+ParamClass* ImageEffect::fetchParam(const std::string& name, ParamTypeEnum type)
+{
     auto existing = params_.find(name);
     if (existing != params_.end()) {
         if (existing->second->getType() != type) {
-            throw Exception::Suite(kOfxStatErrValue, "parameter '" + name + "' is not of type " +
-                                                         paramTypeToString(type));
+            throw Exception::Suite(kOfxStatErrValue,
+                                   "parameter '" + name + "' is not of type " + paramTypeToString(type));
         }
         return static_cast<ParamClass*>(existing->second.get());
     }
@@ -73,81 +81,116 @@ ParamClass* ImageEffect::fetchParam(const std::string& name, ParamTypeEnum type)
     return raw;
 }
 
-DoubleParam* ImageEffect::fetchDoubleParam(const std::string& name) {
+DoubleParam* ImageEffect::fetchDoubleParam(const std::string& name)
+{
     return fetchParam<DoubleParam>(name, eDoubleParam);
 }
 
-IntParam* ImageEffect::fetchIntParam(const std::string& name) { return fetchParam<IntParam>(name, eIntParam); }
+IntParam* ImageEffect::fetchIntParam(const std::string& name)
+{
+    return fetchParam<IntParam>(name, eIntParam);
+}
 
-BooleanParam* ImageEffect::fetchBooleanParam(const std::string& name) {
+BooleanParam* ImageEffect::fetchBooleanParam(const std::string& name)
+{
     return fetchParam<BooleanParam>(name, eBooleanParam);
 }
 
-ChoiceParam* ImageEffect::fetchChoiceParam(const std::string& name) {
+ChoiceParam* ImageEffect::fetchChoiceParam(const std::string& name)
+{
     return fetchParam<ChoiceParam>(name, eChoiceParam);
 }
 
-StringParam* ImageEffect::fetchStringParam(const std::string& name) {
+StringParam* ImageEffect::fetchStringParam(const std::string& name)
+{
     return fetchParam<StringParam>(name, eStringParam);
 }
 
-RGBParam* ImageEffect::fetchRGBParam(const std::string& name) { return fetchParam<RGBParam>(name, eRGBParam); }
+RGBParam* ImageEffect::fetchRGBParam(const std::string& name)
+{
+    return fetchParam<RGBParam>(name, eRGBParam);
+}
 
-RGBAParam* ImageEffect::fetchRGBAParam(const std::string& name) { return fetchParam<RGBAParam>(name, eRGBAParam); }
+RGBAParam* ImageEffect::fetchRGBAParam(const std::string& name)
+{
+    return fetchParam<RGBAParam>(name, eRGBAParam);
+}
 
-Double2DParam* ImageEffect::fetchDouble2DParam(const std::string& name) {
+Double2DParam* ImageEffect::fetchDouble2DParam(const std::string& name)
+{
     return fetchParam<Double2DParam>(name, eDouble2DParam);
 }
 
-Double3DParam* ImageEffect::fetchDouble3DParam(const std::string& name) {
+Double3DParam* ImageEffect::fetchDouble3DParam(const std::string& name)
+{
     return fetchParam<Double3DParam>(name, eDouble3DParam);
 }
 
-PushButtonParam* ImageEffect::fetchPushButtonParam(const std::string& name) {
+PushButtonParam* ImageEffect::fetchPushButtonParam(const std::string& name)
+{
     return fetchParam<PushButtonParam>(name, ePushButtonParam);
 }
 
-GroupParam* ImageEffect::fetchGroupParam(const std::string& name) { return fetchParam<GroupParam>(name, eGroupParam); }
+GroupParam* ImageEffect::fetchGroupParam(const std::string& name)
+{
+    return fetchParam<GroupParam>(name, eGroupParam);
+}
 
-PageParam* ImageEffect::fetchPageParam(const std::string& name) { return fetchParam<PageParam>(name, ePageParam); }
+PageParam* ImageEffect::fetchPageParam(const std::string& name)
+{
+    return fetchParam<PageParam>(name, ePageParam);
+}
 
-ParametricParam* ImageEffect::fetchParametricParam(const std::string& name) {
+ParametricParam* ImageEffect::fetchParametricParam(const std::string& name)
+{
     return fetchParam<ParametricParam>(name, eParametricParam);
 }
 
-bool ImageEffect::paramExists(const std::string& name) const {
+bool ImageEffect::paramExists(const std::string& name) const
+{
     if (params_.count(name)) return true;
     OfxParamHandle param = nullptr;
     return Private::parameterSuite().paramGetHandle(paramSet_, name.c_str(), &param, nullptr) == kOfxStatOK;
 }
 
-bool ImageEffect::abort() const { return Private::imageEffectSuite().abort(handle_) != 0; }
+bool ImageEffect::abort() const
+{
+    return Private::imageEffectSuite().abort(handle_) != 0;
+}
 
-void ImageEffect::beginEditBlock(const std::string& name) {
+void ImageEffect::beginEditBlock(const std::string& name)
+{
     const OfxStatus status = Private::parameterSuite().paramEditBegin(paramSet_, name.c_str());
     if (status != kOfxStatOK) throw Exception::Suite(status, "paramEditBegin failed for '" + name + "'");
 }
 
-void ImageEffect::endEditBlock() {
+void ImageEffect::endEditBlock()
+{
     const OfxStatus status = Private::parameterSuite().paramEditEnd(paramSet_);
     if (status != kOfxStatOK) throw Exception::Suite(status, "paramEditEnd failed");
 }
 
 Message::MessageReplyEnum ImageEffect::sendMessage(Message::MessageTypeEnum type, const std::string& id,
-                                                   const std::string& text) {
+                                                   const std::string& text)
+{
     return Message::send(handle_, type, id, text);
 }
 
 Message::MessageReplyEnum ImageEffect::setPersistentMessage(Message::MessageTypeEnum type, const std::string& id,
-                                                            const std::string& text) {
+                                                            const std::string& text)
+{
     return Message::setPersistent(handle_, type, id, text);
 }
 
-Message::MessageReplyEnum ImageEffect::clearPersistentMessage() { return Message::clearPersistent(handle_); }
+Message::MessageReplyEnum ImageEffect::clearPersistentMessage()
+{
+    return Message::clearPersistent(handle_);
+}
 
 namespace Private {
 
-ImageEffect* retrieveImageEffect(OfxImageEffectHandle handle) {
+ImageEffect* retrieveImageEffect(OfxImageEffectHandle handle)
+{
     if (!handle || !suites().imageEffect || !suites().property) return nullptr;
     OfxPropertySetHandle props = nullptr;
     if (suites().imageEffect->getPropertySet(handle, &props) != kOfxStatOK) return nullptr;

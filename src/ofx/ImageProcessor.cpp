@@ -16,19 +16,23 @@ ImageProcessor::~ImageProcessor() = default;
 // CPU code cannot reach them: a processor without that variant must fail
 // the render (the host may then retry on the CPU), not report an untouched
 // output as rendered.
-void ImageProcessor::processImagesOpenCL() {
+void ImageProcessor::processImagesOpenCL()
+{
     throw Exception::Suite(kOfxStatGPURenderFailed, "this processor has no OpenCL implementation");
 }
 
-void ImageProcessor::processImagesCUDA() {
+void ImageProcessor::processImagesCUDA()
+{
     throw Exception::Suite(kOfxStatGPURenderFailed, "this processor has no CUDA implementation");
 }
 
-void ImageProcessor::processImagesMetal() {
+void ImageProcessor::processImagesMetal()
+{
     throw Exception::Suite(kOfxStatGPURenderFailed, "this processor has no Metal implementation");
 }
 
-void ImageProcessor::setGPURenderArgs(const RenderArguments& args) {
+void ImageProcessor::setGPURenderArgs(const RenderArguments& args)
+{
     _isEnabledOpenCLRender = args.isEnabledOpenCLRender;
     _isEnabledCudaRender = args.isEnabledCudaRender;
     _isEnabledMetalRender = args.isEnabledMetalRender;
@@ -37,7 +41,8 @@ void ImageProcessor::setGPURenderArgs(const RenderArguments& args) {
     _pMetalCmdQ = args.pMetalCmdQ;
 }
 
-void ImageProcessor::process() {
+void ImageProcessor::process()
+{
     if (_isEnabledOpenCLRender) {
         processImagesOpenCL();
         return;
@@ -53,8 +58,7 @@ void ImageProcessor::process() {
     const OfxRectI window = _renderWindow;
     if (window.x2 <= window.x1 || window.y2 <= window.y1) return;
     const std::int64_t rows = static_cast<std::int64_t>(window.y2) - window.y1;
-    const unsigned int threads =
-        static_cast<unsigned int>(std::min<std::int64_t>(rows, MultiThread::getNumCPUs()));
+    const unsigned int threads = static_cast<unsigned int>(std::min<std::int64_t>(rows, MultiThread::getNumCPUs()));
     MultiThread::run(threads, [this, window, rows](unsigned int index, unsigned int count) {
         OfxRectI band = window;
         band.y1 = static_cast<int>(window.y1 + rows * index / count);

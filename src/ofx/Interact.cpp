@@ -9,36 +9,42 @@
 namespace OFX {
 namespace {
 
-OfxPropertySetHandle interactProperties(OfxInteractHandle handle) {
+OfxPropertySetHandle interactProperties(OfxInteractHandle handle)
+{
     const OfxInteractSuiteV1* suite = Private::suites().interact;
     OfxPropertySetHandle props = nullptr;
     if (!suite || !handle || suite->interactGetPropertySet(handle, &props) != kOfxStatOK) return nullptr;
     return props;
 }
 
-ImageEffect* effectOf(const PropertySet& props) {
+ImageEffect* effectOf(const PropertySet& props)
+{
     if (!props.isValid()) return nullptr;
     void* effectHandle = props.getPointerOr(kOfxPropEffectInstance, nullptr);
     return Private::retrieveImageEffect(static_cast<OfxImageEffectHandle>(effectHandle));
 }
 
-OverlayInteract* retrieveInteract(const void* handle) {
+OverlayInteract* retrieveInteract(const void* handle)
+{
     PropertySet props(interactProperties(static_cast<OfxInteractHandle>(const_cast<void*>(handle))));
     if (!props.isValid()) return nullptr;
     return static_cast<OverlayInteract*>(props.getPointerOr(kOfxPropInstanceData, nullptr));
 }
 
-OfxPointD readPoint(const PropertySet& args, const char* name, double fallback) {
+OfxPointD readPoint(const PropertySet& args, const char* name, double fallback)
+{
     return {args.getDoubleOr(name, fallback, 0), args.getDoubleOr(name, fallback, 1)};
 }
 
-OfxRGBColourD readColour(const PropertySet& args) {
+OfxRGBColourD readColour(const PropertySet& args)
+{
     return {args.getDoubleOr(kOfxInteractPropBackgroundColour, 0.0, 0),
             args.getDoubleOr(kOfxInteractPropBackgroundColour, 0.0, 1),
             args.getDoubleOr(kOfxInteractPropBackgroundColour, 0.0, 2)};
 }
 
-DrawArgs drawArgs(const PropertySet& in) {
+DrawArgs drawArgs(const PropertySet& in)
+{
     DrawArgs a;
     a.time = in.getDoubleOr(kOfxPropTime, 0.0);
     a.renderScale = readPoint(in, kOfxImageEffectPropRenderScale, 1.0);
@@ -48,7 +54,8 @@ DrawArgs drawArgs(const PropertySet& in) {
     return a;
 }
 
-PenArgs penArgs(const PropertySet& in) {
+PenArgs penArgs(const PropertySet& in)
+{
     PenArgs a;
     a.time = in.getDoubleOr(kOfxPropTime, 0.0);
     a.renderScale = readPoint(in, kOfxImageEffectPropRenderScale, 1.0);
@@ -61,7 +68,8 @@ PenArgs penArgs(const PropertySet& in) {
     return a;
 }
 
-KeyArgs keyArgs(const PropertySet& in) {
+KeyArgs keyArgs(const PropertySet& in)
+{
     KeyArgs a;
     a.time = in.getDoubleOr(kOfxPropTime, 0.0);
     a.renderScale = readPoint(in, kOfxImageEffectPropRenderScale, 1.0);
@@ -70,7 +78,8 @@ KeyArgs keyArgs(const PropertySet& in) {
     return a;
 }
 
-FocusArgs focusArgs(const PropertySet& in) {
+FocusArgs focusArgs(const PropertySet& in)
+{
     FocusArgs a;
     a.time = in.getDoubleOr(kOfxPropTime, 0.0);
     a.renderScale = readPoint(in, kOfxImageEffectPropRenderScale, 1.0);
@@ -79,10 +88,13 @@ FocusArgs focusArgs(const PropertySet& in) {
     return a;
 }
 
-OfxStatus handled(bool used) { return used ? kOfxStatOK : kOfxStatReplyDefault; }
+OfxStatus handled(bool used)
+{
+    return used ? kOfxStatOK : kOfxStatReplyDefault;
+}
 
-OfxStatus dispatch(const char* action, const void* handle, const PropertySet& in,
-                   EffectOverlayDescriptor& descriptor) {
+OfxStatus dispatch(const char* action, const void* handle, const PropertySet& in, EffectOverlayDescriptor& descriptor)
+{
     if (std::strcmp(action, kOfxActionDescribe) == 0) return kOfxStatOK;
     if (std::strcmp(action, kOfxActionCreateInstance) == 0) {
         OfxInteractHandle interactHandle = static_cast<OfxInteractHandle>(const_cast<void*>(handle));
@@ -120,25 +132,55 @@ OfxStatus dispatch(const char* action, const void* handle, const PropertySet& in
 }  // namespace
 
 OverlayInteract::OverlayInteract(OfxInteractHandle handle)
-    : _interactHandle(handle), _interactProperties(interactProperties(handle)), _effect(effectOf(_interactProperties)) {
+    : _interactHandle(handle), _interactProperties(interactProperties(handle)), _effect(effectOf(_interactProperties))
+{
     if (_interactProperties.isValid()) _interactProperties.setPointer(kOfxPropInstanceData, this);
 }
 
-OverlayInteract::~OverlayInteract() {
+OverlayInteract::~OverlayInteract()
+{
     if (_interactProperties.isValid()) _interactProperties.trySetPointer(kOfxPropInstanceData, nullptr);
 }
 
-bool OverlayInteract::draw(const DrawArgs&) { return false; }
-bool OverlayInteract::penMotion(const PenArgs&) { return false; }
-bool OverlayInteract::penDown(const PenArgs&) { return false; }
-bool OverlayInteract::penUp(const PenArgs&) { return false; }
-bool OverlayInteract::keyDown(const KeyArgs&) { return false; }
-bool OverlayInteract::keyUp(const KeyArgs&) { return false; }
-bool OverlayInteract::keyRepeat(const KeyArgs&) { return false; }
-bool OverlayInteract::gainFocus(const FocusArgs&) { return false; }
-bool OverlayInteract::loseFocus(const FocusArgs&) { return false; }
+bool OverlayInteract::draw(const DrawArgs&)
+{
+    return false;
+}
+bool OverlayInteract::penMotion(const PenArgs&)
+{
+    return false;
+}
+bool OverlayInteract::penDown(const PenArgs&)
+{
+    return false;
+}
+bool OverlayInteract::penUp(const PenArgs&)
+{
+    return false;
+}
+bool OverlayInteract::keyDown(const KeyArgs&)
+{
+    return false;
+}
+bool OverlayInteract::keyUp(const KeyArgs&)
+{
+    return false;
+}
+bool OverlayInteract::keyRepeat(const KeyArgs&)
+{
+    return false;
+}
+bool OverlayInteract::gainFocus(const FocusArgs&)
+{
+    return false;
+}
+bool OverlayInteract::loseFocus(const FocusArgs&)
+{
+    return false;
+}
 
-void OverlayInteract::requestRedraw() const {
+void OverlayInteract::requestRedraw() const
+{
     const OfxInteractSuiteV1* suite = Private::suites().interact;
     if (suite && _interactHandle) suite->interactRedraw(_interactHandle);
 }
@@ -146,7 +188,8 @@ void OverlayInteract::requestRedraw() const {
 namespace Private {
 
 OfxStatus interactMainEntry(const char* action, const void* handle, OfxPropertySetHandle inArgs,
-                            OfxPropertySetHandle /*outArgs*/, EffectOverlayDescriptor& (*descriptor)()) {
+                            OfxPropertySetHandle /*outArgs*/, EffectOverlayDescriptor& (*descriptor)())
+{
     if (!action) return kOfxStatErrBadHandle;
     try {
         return dispatch(action, handle, PropertySet(inArgs), descriptor());

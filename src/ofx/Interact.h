@@ -104,18 +104,21 @@ OfxStatus interactMainEntry(const char* action, const void* handle, OfxPropertyS
 template <class DESC, class INSTANCE>
 class DefaultEffectOverlayDescriptor : public EffectOverlayDescriptor {
 public:
-    OverlayInteract* createInstance(OfxInteractHandle handle, ImageEffect* effect) override {
+    OverlayInteract* createInstance(OfxInteractHandle handle, ImageEffect* effect) override
+    {
         return new INSTANCE(handle, effect);
     }
     OfxPluginEntryPoint* getMainEntry() const override { return &overlayMain; }
 
 private:
-    static EffectOverlayDescriptor& descriptor() {
+    static EffectOverlayDescriptor& descriptor()
+    {
         static DESC instance;
         return instance;
     }
     static OfxStatus overlayMain(const char* action, const void* handle, OfxPropertySetHandle inArgs,
-                                 OfxPropertySetHandle outArgs) {
+                                 OfxPropertySetHandle outArgs)
+    {
         return Private::interactMainEntry(action, handle, inArgs, outArgs, &descriptor);
     }
 };

@@ -11,21 +11,9 @@
 namespace OFX {
 namespace Message {
 
-enum MessageTypeEnum {
-    eMessageFatal,
-    eMessageError,
-    eMessageWarning,
-    eMessageMessage,
-    eMessageLog,
-    eMessageQuestion
-};
+enum MessageTypeEnum { eMessageFatal, eMessageError, eMessageWarning, eMessageMessage, eMessageLog, eMessageQuestion };
 
-enum MessageReplyEnum {
-    eMessageReplyOK,
-    eMessageReplyYes,
-    eMessageReplyNo,
-    eMessageReplyFailed
-};
+enum MessageReplyEnum { eMessageReplyOK, eMessageReplyYes, eMessageReplyNo, eMessageReplyFailed };
 
 // `handle` is an effect handle or null. Persistent messages need V2 of the suite.
 MessageReplyEnum send(void* handle, MessageTypeEnum type, const std::string& id, const std::string& text);

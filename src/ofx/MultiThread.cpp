@@ -19,7 +19,8 @@ struct Job {
 };
 
 // Runs on the host's threads: nothing may escape into the host.
-void threadEntry(unsigned int threadIndex, unsigned int threadMax, void* customArg) {
+void threadEntry(unsigned int threadIndex, unsigned int threadMax, void* customArg)
+{
     Job* job = static_cast<Job*>(customArg);
     ++job->started;
     try {
@@ -30,25 +31,29 @@ void threadEntry(unsigned int threadIndex, unsigned int threadMax, void* customA
     }
 }
 
-void runSerially(unsigned int nThreads, const Function& function) {
+void runSerially(unsigned int nThreads, const Function& function)
+{
     for (unsigned int i = 0; i < nThreads; ++i) function(i, nThreads);
 }
 
 }  // namespace
 
-unsigned int getNumCPUs() {
+unsigned int getNumCPUs()
+{
     const OfxMultiThreadSuiteV1* suite = Private::suites().multiThread;
     unsigned int n = 1;
     if (!suite || suite->multiThreadNumCPUs(&n) != kOfxStatOK || n == 0) return 1;
     return n;
 }
 
-bool isSpawnedThread() {
+bool isSpawnedThread()
+{
     const OfxMultiThreadSuiteV1* suite = Private::suites().multiThread;
     return suite && suite->multiThreadIsSpawnedThread() != 0;
 }
 
-void run(unsigned int nThreads, const Function& function) {
+void run(unsigned int nThreads, const Function& function)
+{
     if (nThreads == 0) nThreads = getNumCPUs();
     const OfxMultiThreadSuiteV1* suite = Private::suites().multiThread;
     if (!suite || nThreads == 1 || isSpawnedThread()) {

@@ -23,7 +23,8 @@ struct PluginRecords {
 // Both setters are called from C. Storing the host takes a lock, which could
 // throw std::system_error; the host then sees a failure (or, through the
 // record's void setter, a load that reports no host) instead of an exception.
-bool storeHost(const OfxHost* host) noexcept {
+bool storeHost(const OfxHost* host) noexcept
+{
     try {
         OFX::Private::setHost(host);
         return true;
@@ -32,10 +33,14 @@ bool storeHost(const OfxHost* host) noexcept {
     }
 }
 
-void setHostFromRecord(OfxHost* host) { storeHost(host); }
+void setHostFromRecord(OfxHost* host)
+{
+    storeHost(host);
+}
 
 // Builds the records from the program's factories; throws whatever they throw.
-void buildRecords(PluginRecords& built) {
+void buildRecords(PluginRecords& built)
+{
     OFX::PluginFactoryArray factories;
     OFX::Plugin::getPluginIDs(factories);
     std::vector<OfxPluginEntryPoint*> seen;
@@ -62,7 +67,8 @@ void buildRecords(PluginRecords& built) {
 // so nothing may be thrown out of them: a program whose getPluginIDs or
 // factories fail (or that runs out of memory on the way) offers no plug-ins
 // at all rather than a broken one.
-PluginRecords& plugins() {
+PluginRecords& plugins()
+{
     static PluginRecords store;
     static std::once_flag once;
     try {
@@ -82,11 +88,18 @@ PluginRecords& plugins() {
 
 }  // namespace
 
-VITREL_OFX_EXPORT OfxStatus OfxSetHost(const OfxHost* host) { return storeHost(host) ? kOfxStatOK : kOfxStatFailed; }
+VITREL_OFX_EXPORT OfxStatus OfxSetHost(const OfxHost* host)
+{
+    return storeHost(host) ? kOfxStatOK : kOfxStatFailed;
+}
 
-VITREL_OFX_EXPORT int OfxGetNumberOfPlugins(void) { return static_cast<int>(plugins().records.size()); }
+VITREL_OFX_EXPORT int OfxGetNumberOfPlugins(void)
+{
+    return static_cast<int>(plugins().records.size());
+}
 
-VITREL_OFX_EXPORT OfxPlugin* OfxGetPlugin(int nth) {
+VITREL_OFX_EXPORT OfxPlugin* OfxGetPlugin(int nth)
+{
     std::vector<OfxPlugin>& records = plugins().records;
     if (nth < 0 || nth >= static_cast<int>(records.size())) return nullptr;
     return &records[static_cast<size_t>(nth)];

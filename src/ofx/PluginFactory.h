@@ -35,8 +35,8 @@ typedef std::vector<PluginFactory*> PluginFactoryArray;
 namespace Private {
 // Dispatches one action of the plug-in made by `factory`; never lets an
 // exception escape. A null factory fails every action.
-OfxStatus mainEntry(const char* action, const void* handle, OfxPropertySetHandle inArgs,
-                    OfxPropertySetHandle outArgs, PluginFactory* factory);
+OfxStatus mainEntry(const char* action, const void* handle, OfxPropertySetHandle inArgs, OfxPropertySetHandle outArgs,
+                    PluginFactory* factory);
 }  // namespace Private
 
 // FACTORY derives from PluginFactoryHelper<FACTORY>. The host's main entry
@@ -46,10 +46,12 @@ template <class FACTORY>
 class PluginFactoryHelper : public PluginFactory {
 public:
     PluginFactoryHelper(const std::string& id, unsigned int majorVersion, unsigned int minorVersion)
-        : id_(id), uid_(id + "." + std::to_string(majorVersion)), major_(majorVersion), minor_(minorVersion) {
+        : id_(id), uid_(id + "." + std::to_string(majorVersion)), major_(majorVersion), minor_(minorVersion)
+    {
         if (!instance()) instance() = this;
     }
-    ~PluginFactoryHelper() override {
+    ~PluginFactoryHelper() override
+    {
         if (instance() == this) instance() = nullptr;
     }
 
@@ -61,12 +63,14 @@ public:
     OfxPluginEntryPoint* getMainEntry() const override { return instance() == this ? &mainEntry : nullptr; }
 
 private:
-    static PluginFactory*& instance() {
+    static PluginFactory*& instance()
+    {
         static PluginFactory* factory = nullptr;
         return factory;
     }
     static OfxStatus mainEntry(const char* action, const void* handle, OfxPropertySetHandle inArgs,
-                               OfxPropertySetHandle outArgs) {
+                               OfxPropertySetHandle outArgs)
+    {
         return Private::mainEntry(action, handle, inArgs, outArgs, instance());
     }
 

@@ -13,36 +13,42 @@ namespace OFX {
 namespace Private {
 namespace {
 
-OfxImageEffectHandle effectHandle(const void* handle) {
+OfxImageEffectHandle effectHandle(const void* handle)
+{
     return static_cast<OfxImageEffectHandle>(const_cast<void*>(handle));
 }
 
-ImageEffect& instanceOf(const void* handle) {
+ImageEffect& instanceOf(const void* handle)
+{
     ImageEffect* effect = retrieveImageEffect(effectHandle(handle));
     if (!effect) throw Exception::Suite(kOfxStatErrBadHandle, "no effect instance behind this handle");
     return *effect;
 }
 
-OfxPointD readScale(const PropertySet& args) {
+OfxPointD readScale(const PropertySet& args)
+{
     return {args.getDoubleOr(kOfxImageEffectPropRenderScale, 1.0, 0),
             args.getDoubleOr(kOfxImageEffectPropRenderScale, 1.0, 1)};
 }
 
-OfxRectI readWindow(const PropertySet& args) {
+OfxRectI readWindow(const PropertySet& args)
+{
     return {args.getInt(kOfxImageEffectPropRenderWindow, 0), args.getInt(kOfxImageEffectPropRenderWindow, 1),
             args.getInt(kOfxImageEffectPropRenderWindow, 2), args.getInt(kOfxImageEffectPropRenderWindow, 3)};
 }
 
 // The frame both render and is-identity are asked about.
 template <class Arguments>
-void readFrame(const PropertySet& in, Arguments& a) {
+void readFrame(const PropertySet& in, Arguments& a)
+{
     a.time = in.getDouble(kOfxPropTime);
     a.renderScale = readScale(in);
     a.renderWindow = readWindow(in);
     a.fieldToRender = fieldFromString(in.getStringOr(kOfxImageEffectPropFieldToRender, kOfxImageFieldNone));
 }
 
-RenderArguments renderArguments(const PropertySet& in) {
+RenderArguments renderArguments(const PropertySet& in)
+{
     RenderArguments a;
     readFrame(in, a);
     a.sequentialRenderStatus = in.getIntOr(kOfxImageEffectPropSequentialRenderStatus, 0) != 0;
@@ -58,7 +64,8 @@ RenderArguments renderArguments(const PropertySet& in) {
     return a;
 }
 
-OfxStatus describeInContext(const void* handle, const PropertySet& in, PluginFactory& factory) {
+OfxStatus describeInContext(const void* handle, const PropertySet& in, PluginFactory& factory)
+{
     const ContextEnum context = contextFromString(in.getString(kOfxImageEffectPropContext));
     if (context == eContextNone) return kOfxStatErrMissingHostFeature;
     ImageEffectDescriptor desc(effectHandle(handle));
@@ -66,14 +73,16 @@ OfxStatus describeInContext(const void* handle, const PropertySet& in, PluginFac
     return kOfxStatOK;
 }
 
-OfxStatus createInstance(const void* handle, PluginFactory& factory) {
+OfxStatus createInstance(const void* handle, PluginFactory& factory)
+{
     const PropertySet props(effectPropertySet(effectHandle(handle)));
     const ContextEnum context = contextFromString(props.getStringOr(kOfxImageEffectPropContext, ""));
     ImageEffect* effect = factory.createInstance(effectHandle(handle), context);
     return effect ? kOfxStatOK : kOfxStatFailed;
 }
 
-OfxStatus isIdentity(const void* handle, const PropertySet& in, const PropertySet& out) {
+OfxStatus isIdentity(const void* handle, const PropertySet& in, const PropertySet& out)
+{
     ImageEffect& effect = instanceOf(handle);
     IsIdentityArguments args;
     readFrame(in, args);
@@ -85,7 +94,8 @@ OfxStatus isIdentity(const void* handle, const PropertySet& in, const PropertySe
     return kOfxStatOK;
 }
 
-OfxStatus instanceChanged(const void* handle, const PropertySet& in) {
+OfxStatus instanceChanged(const void* handle, const PropertySet& in)
+{
     ImageEffect& effect = instanceOf(handle);
     if (in.getString(kOfxPropType) != kOfxTypeParameter) return kOfxStatReplyDefault;
     InstanceChangedArgs args;
@@ -97,7 +107,8 @@ OfxStatus instanceChanged(const void* handle, const PropertySet& in) {
 }
 
 OfxStatus dispatch(const char* action, const void* handle, const PropertySet& in, const PropertySet& out,
-                   PluginFactory& factory) {
+                   PluginFactory& factory)
+{
     if (std::strcmp(action, kOfxActionLoad) == 0) {
         loadHost();
         try {
@@ -138,8 +149,9 @@ OfxStatus dispatch(const char* action, const void* handle, const PropertySet& in
 
 }  // namespace
 
-OfxStatus mainEntry(const char* action, const void* handle, OfxPropertySetHandle inArgs,
-                    OfxPropertySetHandle outArgs, PluginFactory* factory) {
+OfxStatus mainEntry(const char* action, const void* handle, OfxPropertySetHandle inArgs, OfxPropertySetHandle outArgs,
+                    PluginFactory* factory)
+{
     if (!action) return kOfxStatErrBadHandle;
     if (!factory) return kOfxStatErrFatal;
     try {

@@ -17,17 +17,20 @@ int gLoadCount = 0;
 std::mutex gHostMutex;
 
 template <typename Suite>
-const Suite* fetch(const OfxHost* host, const char* name, int version) {
+const Suite* fetch(const OfxHost* host, const char* name, int version)
+{
     if (!host || !host->fetchSuite) return nullptr;
     return static_cast<const Suite*>(host->fetchSuite(host->host, name, version));
 }
 
-bool isTrue(const PropertySet& props, const char* name) {
+bool isTrue(const PropertySet& props, const char* name)
+{
     const std::string value = props.getStringOr(name, "false");
     return value == "true" || value == "needed";
 }
 
-std::vector<std::string> stringList(const PropertySet& props, const char* name) {
+std::vector<std::string> stringList(const PropertySet& props, const char* name)
+{
     std::vector<std::string> values;
     int count = 0;
     if (gSuites.property->propGetDimension(props.getHandle(), name, &count) != kOfxStatOK) return values;
@@ -35,7 +38,8 @@ std::vector<std::string> stringList(const PropertySet& props, const char* name) 
     return values;
 }
 
-void readHostDescription() {
+void readHostDescription()
+{
     PropertySet props(gSuites.host->host);
     ImageEffectHostDescription& d = gDescription;
     d = ImageEffectHostDescription();
@@ -59,26 +63,33 @@ void readHostDescription() {
 
 }  // namespace
 
-const ImageEffectHostDescription* getImageEffectHostDescription() {
+const ImageEffectHostDescription* getImageEffectHostDescription()
+{
     return gLoadCount > 0 ? &gDescription : nullptr;
 }
 
-const OfxDrawSuiteV1* getDrawSuite() { return gSuites.draw; }
+const OfxDrawSuiteV1* getDrawSuite()
+{
+    return gSuites.draw;
+}
 
-void throwHostMissingSuiteException(const std::string& suiteName) {
+void throwHostMissingSuiteException(const std::string& suiteName)
+{
     throw Exception::HostInadequate("the host does not offer the suite " + suiteName);
 }
 
 namespace Private {
 
-void setHost(const OfxHost* host) {
+void setHost(const OfxHost* host)
+{
     std::lock_guard<std::mutex> lock(gHostMutex);
     // A plug-in whose binary is already loaded keeps the suites it fetched;
     // the host hands the same pointers to every plug-in of the binary.
     if (gLoadCount == 0) gSuites.host = host;
 }
 
-void loadHost() {
+void loadHost()
+{
     std::lock_guard<std::mutex> lock(gHostMutex);
     if (gLoadCount > 0) {
         ++gLoadCount;
@@ -106,7 +117,8 @@ void loadHost() {
     gLoadCount = 1;
 }
 
-void unloadHost() {
+void unloadHost()
+{
     std::lock_guard<std::mutex> lock(gHostMutex);
     if (gLoadCount == 0) return;
     if (--gLoadCount > 0) return;
@@ -115,33 +127,44 @@ void unloadHost() {
     gSuites.host = h;
 }
 
-const HostSuites& suites() { return gSuites; }
+const HostSuites& suites()
+{
+    return gSuites;
+}
 
-const OfxPropertySuiteV1& propertySuite() {
+const OfxPropertySuiteV1& propertySuite()
+{
     if (!gSuites.property) throwHostMissingSuiteException(kOfxPropertySuite);
     return *gSuites.property;
 }
 
-const OfxImageEffectSuiteV1& imageEffectSuite() {
+const OfxImageEffectSuiteV1& imageEffectSuite()
+{
     if (!gSuites.imageEffect) throwHostMissingSuiteException(kOfxImageEffectSuite);
     return *gSuites.imageEffect;
 }
 
-const OfxParameterSuiteV1& parameterSuite() {
+const OfxParameterSuiteV1& parameterSuite()
+{
     if (!gSuites.parameter) throwHostMissingSuiteException(kOfxParameterSuite);
     return *gSuites.parameter;
 }
 
-OfxStatus failureStatus(OfxStatus answered) { return answered == kOfxStatOK ? kOfxStatErrUnknown : answered; }
+OfxStatus failureStatus(OfxStatus answered)
+{
+    return answered == kOfxStatOK ? kOfxStatErrUnknown : answered;
+}
 
-OfxPropertySetHandle effectPropertySet(OfxImageEffectHandle handle) {
+OfxPropertySetHandle effectPropertySet(OfxImageEffectHandle handle)
+{
     OfxPropertySetHandle props = nullptr;
     const OfxStatus status = imageEffectSuite().getPropertySet(handle, &props);
     if (status != kOfxStatOK) throw Exception::Suite(status, "getPropertySet failed on an effect handle");
     return props;
 }
 
-OfxParamSetHandle effectParamSet(OfxImageEffectHandle handle) {
+OfxParamSetHandle effectParamSet(OfxImageEffectHandle handle)
+{
     OfxParamSetHandle paramSet = nullptr;
     const OfxStatus status = imageEffectSuite().getParamSet(handle, &paramSet);
     if (status != kOfxStatOK) throw Exception::Suite(status, "getParamSet failed on an effect handle");

@@ -6,7 +6,8 @@ namespace OFX {
 namespace {
 
 template <typename Enum, size_t N>
-Enum lookup(const std::pair<Enum, const char*> (&table)[N], const std::string& text, Enum fallback) {
+Enum lookup(const std::pair<Enum, const char*> (&table)[N], const std::string& text, Enum fallback)
+{
     for (const auto& entry : table) {
         if (text == entry.second) return entry.first;
     }
@@ -14,7 +15,8 @@ Enum lookup(const std::pair<Enum, const char*> (&table)[N], const std::string& t
 }
 
 template <typename Enum, size_t N>
-const char* name(const std::pair<Enum, const char*> (&table)[N], Enum value) {
+const char* name(const std::pair<Enum, const char*> (&table)[N], Enum value)
+{
     for (const auto& entry : table) {
         if (entry.first == value) return entry.second;
     }
@@ -22,107 +24,162 @@ const char* name(const std::pair<Enum, const char*> (&table)[N], Enum value) {
 }
 
 const std::pair<ContextEnum, const char*> kContexts[] = {
-    {eContextGenerator, kOfxImageEffectContextGenerator}, {eContextFilter, kOfxImageEffectContextFilter},
+    {eContextGenerator, kOfxImageEffectContextGenerator},   {eContextFilter, kOfxImageEffectContextFilter},
     {eContextTransition, kOfxImageEffectContextTransition}, {eContextPaint, kOfxImageEffectContextPaint},
     {eContextGeneral, kOfxImageEffectContextGeneral},       {eContextRetimer, kOfxImageEffectContextRetimer},
 };
 
 const std::pair<BitDepthEnum, const char*> kDepths[] = {
-    {eBitDepthNone, kOfxBitDepthNone},   {eBitDepthUByte, kOfxBitDepthByte}, {eBitDepthUShort, kOfxBitDepthShort},
-    {eBitDepthHalf, kOfxBitDepthHalf},   {eBitDepthFloat, kOfxBitDepthFloat},
+    {eBitDepthNone, kOfxBitDepthNone}, {eBitDepthUByte, kOfxBitDepthByte},  {eBitDepthUShort, kOfxBitDepthShort},
+    {eBitDepthHalf, kOfxBitDepthHalf}, {eBitDepthFloat, kOfxBitDepthFloat},
 };
 
 const std::pair<PixelComponentEnum, const char*> kComponents[] = {
-    {ePixelComponentNone, kOfxImageComponentNone}, {ePixelComponentRGBA, kOfxImageComponentRGBA},
-    {ePixelComponentRGB, kOfxImageComponentRGB},   {ePixelComponentAlpha, kOfxImageComponentAlpha},
+    {ePixelComponentNone, kOfxImageComponentNone},
+    {ePixelComponentRGBA, kOfxImageComponentRGBA},
+    {ePixelComponentRGB, kOfxImageComponentRGB},
+    {ePixelComponentAlpha, kOfxImageComponentAlpha},
 };
 
 const std::pair<FieldEnum, const char*> kFields[] = {
-    {eFieldNone, kOfxImageFieldNone}, {eFieldBoth, kOfxImageFieldBoth},
-    {eFieldLower, kOfxImageFieldLower}, {eFieldUpper, kOfxImageFieldUpper},
+    {eFieldNone, kOfxImageFieldNone},
+    {eFieldBoth, kOfxImageFieldBoth},
+    {eFieldLower, kOfxImageFieldLower},
+    {eFieldUpper, kOfxImageFieldUpper},
 };
 
 const std::pair<PreMultiplicationEnum, const char*> kPremult[] = {
-    {eImageOpaque, kOfxImageOpaque}, {eImagePreMultiplied, kOfxImagePreMultiplied},
+    {eImageOpaque, kOfxImageOpaque},
+    {eImagePreMultiplied, kOfxImagePreMultiplied},
     {eImageUnPreMultiplied, kOfxImageUnPreMultiplied},
 };
 
 const std::pair<RenderSafetyEnum, const char*> kSafety[] = {
-    {eRenderUnsafe, kOfxImageEffectRenderUnsafe}, {eRenderInstanceSafe, kOfxImageEffectRenderInstanceSafe},
+    {eRenderUnsafe, kOfxImageEffectRenderUnsafe},
+    {eRenderInstanceSafe, kOfxImageEffectRenderInstanceSafe},
     {eRenderFullySafe, kOfxImageEffectRenderFullySafe},
 };
 
 const std::pair<InstanceChangeReason, const char*> kReasons[] = {
-    {eChangeUserEdit, kOfxChangeUserEdited}, {eChangePluginEdit, kOfxChangePluginEdited}, {eChangeTime, kOfxChangeTime},
+    {eChangeUserEdit, kOfxChangeUserEdited},
+    {eChangePluginEdit, kOfxChangePluginEdited},
+    {eChangeTime, kOfxChangeTime},
 };
 
 const std::pair<ParamTypeEnum, const char*> kParamTypes[] = {
-    {eStringParam, kOfxParamTypeString},       {eIntParam, kOfxParamTypeInteger},
-    {eDoubleParam, kOfxParamTypeDouble},       {eDouble2DParam, kOfxParamTypeDouble2D},
-    {eDouble3DParam, kOfxParamTypeDouble3D},   {eRGBParam, kOfxParamTypeRGB},
-    {eRGBAParam, kOfxParamTypeRGBA},           {eBooleanParam, kOfxParamTypeBoolean},
-    {eChoiceParam, kOfxParamTypeChoice},       {eGroupParam, kOfxParamTypeGroup},
-    {ePageParam, kOfxParamTypePage},           {ePushButtonParam, kOfxParamTypePushButton},
+    {eStringParam, kOfxParamTypeString},
+    {eIntParam, kOfxParamTypeInteger},
+    {eDoubleParam, kOfxParamTypeDouble},
+    {eDouble2DParam, kOfxParamTypeDouble2D},
+    {eDouble3DParam, kOfxParamTypeDouble3D},
+    {eRGBParam, kOfxParamTypeRGB},
+    {eRGBAParam, kOfxParamTypeRGBA},
+    {eBooleanParam, kOfxParamTypeBoolean},
+    {eChoiceParam, kOfxParamTypeChoice},
+    {eGroupParam, kOfxParamTypeGroup},
+    {ePageParam, kOfxParamTypePage},
+    {ePushButtonParam, kOfxParamTypePushButton},
     {eParametricParam, kOfxParamTypeParametric},
 };
 
 const std::pair<StringTypeEnum, const char*> kStringTypes[] = {
-    {eStringTypeSingleLine, kOfxParamStringIsSingleLine},       {eStringTypeMultiLine, kOfxParamStringIsMultiLine},
-    {eStringTypeFilePath, kOfxParamStringIsFilePath},           {eStringTypeDirectoryPath, kOfxParamStringIsDirectoryPath},
-    {eStringTypeLabel, kOfxParamStringIsLabel},                 {eStringTypeRichTextFormat, kOfxParamStringIsRichTextFormat},
+    {eStringTypeSingleLine, kOfxParamStringIsSingleLine}, {eStringTypeMultiLine, kOfxParamStringIsMultiLine},
+    {eStringTypeFilePath, kOfxParamStringIsFilePath},     {eStringTypeDirectoryPath, kOfxParamStringIsDirectoryPath},
+    {eStringTypeLabel, kOfxParamStringIsLabel},           {eStringTypeRichTextFormat, kOfxParamStringIsRichTextFormat},
 };
 
 const std::pair<DoubleTypeEnum, const char*> kDoubleTypes[] = {
-    {eDoubleTypePlain, kOfxParamDoubleTypePlain},         {eDoubleTypeAngle, kOfxParamDoubleTypeAngle},
-    {eDoubleTypeScale, kOfxParamDoubleTypeScale},         {eDoubleTypeTime, kOfxParamDoubleTypeTime},
-    {eDoubleTypeAbsoluteTime, kOfxParamDoubleTypeAbsoluteTime}, {eDoubleTypeX, kOfxParamDoubleTypeX},
-    {eDoubleTypeXAbsolute, kOfxParamDoubleTypeXAbsolute}, {eDoubleTypeY, kOfxParamDoubleTypeY},
-    {eDoubleTypeYAbsolute, kOfxParamDoubleTypeYAbsolute}, {eDoubleTypeXY, kOfxParamDoubleTypeXY},
+    {eDoubleTypePlain, kOfxParamDoubleTypePlain},
+    {eDoubleTypeAngle, kOfxParamDoubleTypeAngle},
+    {eDoubleTypeScale, kOfxParamDoubleTypeScale},
+    {eDoubleTypeTime, kOfxParamDoubleTypeTime},
+    {eDoubleTypeAbsoluteTime, kOfxParamDoubleTypeAbsoluteTime},
+    {eDoubleTypeX, kOfxParamDoubleTypeX},
+    {eDoubleTypeXAbsolute, kOfxParamDoubleTypeXAbsolute},
+    {eDoubleTypeY, kOfxParamDoubleTypeY},
+    {eDoubleTypeYAbsolute, kOfxParamDoubleTypeYAbsolute},
+    {eDoubleTypeXY, kOfxParamDoubleTypeXY},
     {eDoubleTypeXYAbsolute, kOfxParamDoubleTypeXYAbsolute},
 };
 
 }  // namespace
 
-const char* contextToString(ContextEnum context) { return name(kContexts, context); }
-ContextEnum contextFromString(const std::string& text) { return lookup(kContexts, text, eContextNone); }
-const char* bitDepthToString(BitDepthEnum depth) { return name(kDepths, depth); }
-BitDepthEnum bitDepthFromString(const std::string& text) { return lookup(kDepths, text, eBitDepthNone); }
-const char* pixelComponentToString(PixelComponentEnum components) { return name(kComponents, components); }
-PixelComponentEnum pixelComponentFromString(const std::string& text) {
+const char* contextToString(ContextEnum context)
+{
+    return name(kContexts, context);
+}
+ContextEnum contextFromString(const std::string& text)
+{
+    return lookup(kContexts, text, eContextNone);
+}
+const char* bitDepthToString(BitDepthEnum depth)
+{
+    return name(kDepths, depth);
+}
+BitDepthEnum bitDepthFromString(const std::string& text)
+{
+    return lookup(kDepths, text, eBitDepthNone);
+}
+const char* pixelComponentToString(PixelComponentEnum components)
+{
+    return name(kComponents, components);
+}
+PixelComponentEnum pixelComponentFromString(const std::string& text)
+{
     return lookup(kComponents, text, ePixelComponentNone);
 }
-FieldEnum fieldFromString(const std::string& text) { return lookup(kFields, text, eFieldNone); }
-PreMultiplicationEnum preMultiplicationFromString(const std::string& text) {
+FieldEnum fieldFromString(const std::string& text)
+{
+    return lookup(kFields, text, eFieldNone);
+}
+PreMultiplicationEnum preMultiplicationFromString(const std::string& text)
+{
     return lookup(kPremult, text, eImageOpaque);
 }
-const char* renderSafetyToString(RenderSafetyEnum safety) { return name(kSafety, safety); }
-InstanceChangeReason changeReasonFromString(const std::string& text) {
+const char* renderSafetyToString(RenderSafetyEnum safety)
+{
+    return name(kSafety, safety);
+}
+InstanceChangeReason changeReasonFromString(const std::string& text)
+{
     return lookup(kReasons, text, eChangeUserEdit);
 }
-const char* paramTypeToString(ParamTypeEnum type) { return name(kParamTypes, type); }
-const char* stringTypeToString(StringTypeEnum type) { return name(kStringTypes, type); }
-const char* doubleTypeToString(DoubleTypeEnum type) { return name(kDoubleTypes, type); }
-const char* coordinateSystemToString(CoordinateSystemEnum system) {
+const char* paramTypeToString(ParamTypeEnum type)
+{
+    return name(kParamTypes, type);
+}
+const char* stringTypeToString(StringTypeEnum type)
+{
+    return name(kStringTypes, type);
+}
+const char* doubleTypeToString(DoubleTypeEnum type)
+{
+    return name(kDoubleTypes, type);
+}
+const char* coordinateSystemToString(CoordinateSystemEnum system)
+{
     return system == eCoordinatesNormalised ? kOfxParamCoordinatesNormalised : kOfxParamCoordinatesCanonical;
 }
 
-int bytesPerComponent(BitDepthEnum depth) {
+int bytesPerComponent(BitDepthEnum depth)
+{
     switch (depth) {
-        case eBitDepthUByte: return 1;
-        case eBitDepthUShort:
-        case eBitDepthHalf: return 2;
-        case eBitDepthFloat: return 4;
-        case eBitDepthNone: break;
+    case eBitDepthUByte: return 1;
+    case eBitDepthUShort:
+    case eBitDepthHalf: return 2;
+    case eBitDepthFloat: return 4;
+    case eBitDepthNone: break;
     }
     return 0;
 }
 
-int componentCount(PixelComponentEnum components) {
+int componentCount(PixelComponentEnum components)
+{
     switch (components) {
-        case ePixelComponentRGBA: return 4;
-        case ePixelComponentRGB: return 3;
-        case ePixelComponentAlpha: return 1;
-        case ePixelComponentNone: break;
+    case ePixelComponentRGBA: return 4;
+    case ePixelComponentRGB: return 3;
+    case ePixelComponentAlpha: return 1;
+    case ePixelComponentNone: break;
     }
     return 0;
 }

@@ -17,45 +17,17 @@ enum ContextEnum {
     eContextRetimer
 };
 
-enum BitDepthEnum {
-    eBitDepthNone,
-    eBitDepthUByte,
-    eBitDepthUShort,
-    eBitDepthHalf,
-    eBitDepthFloat
-};
+enum BitDepthEnum { eBitDepthNone, eBitDepthUByte, eBitDepthUShort, eBitDepthHalf, eBitDepthFloat };
 
-enum PixelComponentEnum {
-    ePixelComponentNone,
-    ePixelComponentRGBA,
-    ePixelComponentRGB,
-    ePixelComponentAlpha
-};
+enum PixelComponentEnum { ePixelComponentNone, ePixelComponentRGBA, ePixelComponentRGB, ePixelComponentAlpha };
 
-enum FieldEnum {
-    eFieldNone,
-    eFieldBoth,
-    eFieldLower,
-    eFieldUpper
-};
+enum FieldEnum { eFieldNone, eFieldBoth, eFieldLower, eFieldUpper };
 
-enum PreMultiplicationEnum {
-    eImageOpaque,
-    eImagePreMultiplied,
-    eImageUnPreMultiplied
-};
+enum PreMultiplicationEnum { eImageOpaque, eImagePreMultiplied, eImageUnPreMultiplied };
 
-enum RenderSafetyEnum {
-    eRenderUnsafe,
-    eRenderInstanceSafe,
-    eRenderFullySafe
-};
+enum RenderSafetyEnum { eRenderUnsafe, eRenderInstanceSafe, eRenderFullySafe };
 
-enum InstanceChangeReason {
-    eChangeUserEdit,
-    eChangePluginEdit,
-    eChangeTime
-};
+enum InstanceChangeReason { eChangeUserEdit, eChangePluginEdit, eChangeTime };
 
 enum ParamTypeEnum {
     eStringParam,
@@ -96,10 +68,7 @@ enum DoubleTypeEnum {
     eDoubleTypeXYAbsolute
 };
 
-enum CoordinateSystemEnum {
-    eCoordinatesCanonical,
-    eCoordinatesNormalised
-};
+enum CoordinateSystemEnum { eCoordinatesCanonical, eCoordinatesNormalised };
 
 // Conversions. The *ToString functions return the exact OFX string; the
 // parse functions map unknown strings to the "none" value of the enum.

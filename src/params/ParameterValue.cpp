@@ -35,13 +35,12 @@ int readInt(const std::string& text)
 // Fixed notation with six decimals, like printf's "%f" in the C locale.
 std::string formatReal(double value)
 {
-    char buffer[512]; // enough for the largest double in fixed notation
-    std::to_chars_result result = std::to_chars(buffer, buffer + sizeof buffer, value,
-                                                std::chars_format::fixed, 6);
+    char buffer[512];  // enough for the largest double in fixed notation
+    std::to_chars_result result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 6);
     return std::string(buffer, result.ptr);
 }
 
-} // namespace
+}  // namespace
 
 ParameterValue::ParameterValue() = default;
 
@@ -68,10 +67,7 @@ ParameterValue::ParameterValue(double x, double y) : type_(Type::Vec2), componen
 
 ParameterValue::ParameterValue(double x, double y, double z) : type_(Type::Vec3), components_{x, y, z, 0.0} {}
 
-ParameterValue::ParameterValue(double x, double y, double z, double w)
-    : type_(Type::Vec4), components_{x, y, z, w}
-{
-}
+ParameterValue::ParameterValue(double x, double y, double z, double w) : type_(Type::Vec4), components_{x, y, z, w} {}
 
 double ParameterValue::asDouble() const
 {

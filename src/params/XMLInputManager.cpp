@@ -26,8 +26,7 @@ XMLInputManager::XMLInputManager()
     Logger::getInstance().logMessage(LogLevel::DEBUG, "XMLInputManager::constructor");
 }
 
-bool XMLInputManager::createInputs(const XMLEffectDefinition& definition,
-                                   OFX::ImageEffectDescriptor& descriptor,
+bool XMLInputManager::createInputs(const XMLEffectDefinition& definition, OFX::ImageEffectDescriptor& descriptor,
                                    std::map<std::string, std::string>& borderModeMap)
 {
     Logger& log = Logger::getInstance();
@@ -38,8 +37,7 @@ bool XMLInputManager::createInputs(const XMLEffectDefinition& definition,
 
         for (const auto& input : inputs) {
             if (createClip(input, descriptor) == nullptr) {
-                log.logMessage(LogLevel::DEBUG,
-                               "XMLInputManager: ERROR - createClip returned null for '%s'",
+                log.logMessage(LogLevel::DEBUG, "XMLInputManager: ERROR - createClip returned null for '%s'",
                                input.name.c_str());
                 return false;
             }
@@ -84,8 +82,8 @@ OFX::ClipDescriptor* XMLInputManager::createClip(const XMLEffectDefinition::Inpu
         }
         return clip;
     } catch (const std::exception& e) {
-        log.logMessage(LogLevel::DEBUG, "XMLInputManager: EXCEPTION in createClip for '%s': %s",
-                       input.name.c_str(), e.what());
+        log.logMessage(LogLevel::DEBUG, "XMLInputManager: EXCEPTION in createClip for '%s': %s", input.name.c_str(),
+                       e.what());
     } catch (...) {
         log.logMessage(LogLevel::DEBUG, "XMLInputManager: UNKNOWN EXCEPTION in createClip for '%s'",
                        input.name.c_str());

@@ -21,11 +21,9 @@ public:
     // created input's border mode under its name. Returns false (and leaves
     // the clips already defined in place) when a clip cannot be defined;
     // never throws.
-    bool createInputs(const XMLEffectDefinition& definition,
-                      OFX::ImageEffectDescriptor& descriptor,
+    bool createInputs(const XMLEffectDefinition& definition, OFX::ImageEffectDescriptor& descriptor,
                       std::map<std::string, std::string>& borderModeMap);
 
     // Defines the clip of one input; null when the host refused it.
-    OFX::ClipDescriptor* createClip(const XMLEffectDefinition::InputDef& input,
-                                    OFX::ImageEffectDescriptor& descriptor);
+    OFX::ClipDescriptor* createClip(const XMLEffectDefinition::InputDef& input, OFX::ImageEffectDescriptor& descriptor);
 };

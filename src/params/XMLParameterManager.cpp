@@ -197,8 +197,8 @@ OFX::RGBAParamDescriptor* XMLParameterManager::createColorRGBAParam(const Parame
     OFX::RGBAParamDescriptor* param = descriptor.defineRGBAParam(def.name);
     setAllLabels(*param, def.label);
     param->setHint(def.hint);
-    param->setDefault(componentDefault(def, "r", 0.0), componentDefault(def, "g", 0.0),
-                      componentDefault(def, "b", 0.0), componentDefault(def, "a", 1.0));
+    param->setDefault(componentDefault(def, "r", 0.0), componentDefault(def, "g", 0.0), componentDefault(def, "b", 0.0),
+                      componentDefault(def, "a", 1.0));
     return param;
 }
 
@@ -269,9 +269,8 @@ OFX::ParametricParamDescriptor* XMLParameterManager::createCurveParam(const Para
     // parametric suite gets an inert descriptor, and the curve is left out.
     OFX::ParametricParamDescriptor* param = descriptor.defineParametricParam(def.name);
     if (!param->isDefined()) {
-        Logger::getInstance().logMessage(LogLevel::INFO,
-                                         "Host does not support parametric parameters, skipping curve '%s'",
-                                         def.name.c_str());
+        Logger::getInstance().logMessage(
+            LogLevel::INFO, "Host does not support parametric parameters, skipping curve '%s'", def.name.c_str());
         return nullptr;
     }
     setAllLabels(*param, def.label);
@@ -300,8 +299,8 @@ OFX::PageParamDescriptor* XMLParameterManager::firstPage(PageMap& pages, OFX::Im
     return pages.begin()->second;
 }
 
-void XMLParameterManager::applyResolutionDependency(OFX::ParamDescriptor& parameter,
-                                                    const std::string& resDependent, const std::string& hint)
+void XMLParameterManager::applyResolutionDependency(OFX::ParamDescriptor& parameter, const std::string& resDependent,
+                                                    const std::string& hint)
 {
     if (resDependent == "width") {
         parameter.setHint(hint + " (width-dependent)");
@@ -314,8 +313,8 @@ void XMLParameterManager::applyResolutionDependency(OFX::ParamDescriptor& parame
     }
 }
 
-bool XMLParameterManager::organizeUI(const XMLEffectDefinition& definition,
-                                     OFX::ImageEffectDescriptor& descriptor, PageMap& pages)
+bool XMLParameterManager::organizeUI(const XMLEffectDefinition& definition, OFX::ImageEffectDescriptor& descriptor,
+                                     PageMap& pages)
 {
     Logger& log = Logger::getInstance();
     log.logMessage(LogLevel::INFO, "XMLParameterManager::organizeUI called");
@@ -353,8 +352,7 @@ bool XMLParameterManager::organizeUI(const XMLEffectDefinition& definition,
             }
         }
 
-        log.logMessage(LogLevel::DEBUG, "Created %d UI groups with %d total parameters", groupCount,
-                       parentedCount);
+        log.logMessage(LogLevel::DEBUG, "Created %d UI groups with %d total parameters", groupCount, parentedCount);
         log.logMessage(LogLevel::INFO, "XMLParameterManager::organizeUI completed successfully");
         return true;
     } catch (const std::exception& e) {

@@ -34,13 +34,12 @@ public:
     // order; creates the page "Main" when `pages` is empty. Unsupported types
     // are reported on stderr and skipped. False when the host or the support
     // layer failed; the parameters defined before that stay defined.
-    bool createParameters(const XMLEffectDefinition& definition,
-                          OFX::ImageEffectDescriptor& descriptor, PageMap& pages);
+    bool createParameters(const XMLEffectDefinition& definition, OFX::ImageEffectDescriptor& descriptor,
+                          PageMap& pages);
 
     // Defines the groups on the first page of `pages` (creating "Main" when
     // there is none) and parents each referenced parameter to its group.
-    bool organizeUI(const XMLEffectDefinition& definition,
-                    OFX::ImageEffectDescriptor& descriptor, PageMap& pages);
+    bool organizeUI(const XMLEffectDefinition& definition, OFX::ImageEffectDescriptor& descriptor, PageMap& pages);
 
     using ParameterDef = XMLEffectDefinition::ParameterDef;
 
@@ -54,7 +53,8 @@ public:
     OFX::Double3DParamDescriptor* createVec3Param(const ParameterDef& def, OFX::ImageEffectDescriptor& descriptor);
     OFX::StringParamDescriptor* createStringParam(const ParameterDef& def, OFX::ImageEffectDescriptor& descriptor);
     OFX::StringParamDescriptor* createFilePathParam(const ParameterDef& def, OFX::ImageEffectDescriptor& descriptor);
-    OFX::PushButtonParamDescriptor* createPushButtonParam(const ParameterDef& def, OFX::ImageEffectDescriptor& descriptor);
+    OFX::PushButtonParamDescriptor* createPushButtonParam(const ParameterDef& def,
+                                                          OFX::ImageEffectDescriptor& descriptor);
     // Null when the host offers no parametric parameters; the curve is then
     // left out like a parameter of an unsupported type.
     OFX::ParametricParamDescriptor* createCurveParam(const ParameterDef& def, OFX::ImageEffectDescriptor& descriptor);

@@ -11,15 +11,17 @@
 
 namespace {
 
-Logger& log() { return Logger::getInstance(); }
+Logger& log()
+{
+    return Logger::getInstance();
+}
 
 long long millisecondsSince(std::chrono::steady_clock::time_point start)
 {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
-        .count();
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
 }
 
-} // namespace
+}  // namespace
 
 GenericEffect::GenericEffect(OfxImageEffectHandle handle, const std::string& definitionPath)
     : OFX::ImageEffect(handle), definitionPath(definitionPath)
@@ -227,8 +229,7 @@ int GenericEffect::getIntParameter(const std::string& name, double time)
     std::lock_guard<std::mutex> lock(parameterLock);
     const auto it = parameterTable.find(name);
     if (it == parameterTable.end()) {
-        log().logMessage(LogLevel::ERROR, "Dynamic execution parameter not found: %s, defaulting to 1",
-                         name.c_str());
+        log().logMessage(LogLevel::ERROR, "Dynamic execution parameter not found: %s, defaulting to 1", name.c_str());
         return 1;
     }
 
@@ -238,11 +239,10 @@ int GenericEffect::getIntParameter(const std::string& name, double time)
     } else if (auto* doubleParam = dynamic_cast<OFX::DoubleParam*>(it->second)) {
         const double real = doubleParam->getValueAtTime(time);
         value = truncateToInt(real);
-        log().logMessage(LogLevel::DEBUG, "Parameter %s is double/float (%.2f), converting to int (%d)",
-                         name.c_str(), real, value);
+        log().logMessage(LogLevel::DEBUG, "Parameter %s is double/float (%.2f), converting to int (%d)", name.c_str(),
+                         real, value);
     } else {
-        log().logMessage(LogLevel::ERROR, "Parameter %s is not int/float/double type, defaulting to 1",
-                         name.c_str());
+        log().logMessage(LogLevel::ERROR, "Parameter %s is not int/float/double type, defaulting to 1", name.c_str());
         return 1;
     }
 
@@ -253,8 +253,7 @@ int GenericEffect::getIntParameter(const std::string& name, double time)
     return value;
 }
 
-bool GenericEffect::evaluateIdentityCondition(const XMLEffectDefinition::IdentityConditionDef& condition,
-                                              double time)
+bool GenericEffect::evaluateIdentityCondition(const XMLEffectDefinition::IdentityConditionDef& condition, double time)
 {
     const double value = getParameterValue(condition.parameterName, time).asDouble();
     const double threshold = condition.value;
@@ -269,8 +268,7 @@ bool GenericEffect::evaluateIdentityCondition(const XMLEffectDefinition::Identit
     return false;
 }
 
-bool GenericEffect::isIdentity(const OFX::IsIdentityArguments& args, OFX::Clip*& identityClip,
-                               double& identityTime)
+bool GenericEffect::isIdentity(const OFX::IsIdentityArguments& args, OFX::Clip*& identityClip, double& identityTime)
 {
     const auto& conditions = definition.getIdentityConditions();
     const auto& inputs = definition.getInputs();

@@ -19,8 +19,7 @@ public:
     ~GenericEffect() override;
 
     void render(const OFX::RenderArguments& args) override;
-    bool isIdentity(const OFX::IsIdentityArguments& args, OFX::Clip*& identityClip,
-                    double& identityTime) override;
+    bool isIdentity(const OFX::IsIdentityArguments& args, OFX::Clip*& identityClip, double& identityTime) override;
 
     // Fills the parameter table with the host parameters of the definition
     // and the framework's preset controls; a repeated fill stores the same handles.

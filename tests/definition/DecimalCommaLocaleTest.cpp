@@ -12,15 +12,17 @@ using Definition = XMLEffectDefinition;
 TEST_F(DecimalCommaLocale, NumbersReadWithADecimalPoint)
 {
     Definition definition;
-    ASSERT_TRUE(definition.parseFromEmbeddedXML(documentWith(
-        "<parameters>"
-        "<parameter name=\"height\" type=\"float\" default=\"0.065\" min=\"-0.5\" max=\"2.5\" inc=\"0.01\"/>"
-        "<parameter name=\"tint\" type=\"color\" default=\"1.0,0.9,0.8\" max=\"1.5,1.5,1.5\"/>"
-        "<parameter name=\"at\" type=\"vec2\"><component name=\"x\" default=\"0.25\" min=\"-0.5\"/></parameter>"
-        "</parameters>"
-        "<identity_conditions><condition><parameter name=\"height\" operator=\"lessThan\" value=\"0.5\"/>"
-        "</condition></identity_conditions>"
-        "<overlays><vslider param=\"height\" fixed_x=\"0.75\" color=\"0.2,0.4,0.6\"/></overlays>").c_str()));
+    ASSERT_TRUE(definition.parseFromEmbeddedXML(
+        documentWith(
+            "<parameters>"
+            "<parameter name=\"height\" type=\"float\" default=\"0.065\" min=\"-0.5\" max=\"2.5\" inc=\"0.01\"/>"
+            "<parameter name=\"tint\" type=\"color\" default=\"1.0,0.9,0.8\" max=\"1.5,1.5,1.5\"/>"
+            "<parameter name=\"at\" type=\"vec2\"><component name=\"x\" default=\"0.25\" min=\"-0.5\"/></parameter>"
+            "</parameters>"
+            "<identity_conditions><condition><parameter name=\"height\" operator=\"lessThan\" value=\"0.5\"/>"
+            "</condition></identity_conditions>"
+            "<overlays><vslider param=\"height\" fixed_x=\"0.75\" color=\"0.2,0.4,0.6\"/></overlays>")
+            .c_str()));
 
     const Definition::ParameterDef& height = definition.getParameter("height");
     EXPECT_DOUBLE_EQ(height.defaultValue, 0.065);
@@ -50,4 +52,4 @@ TEST_F(DecimalCommaLocale, NumbersReadWithADecimalPoint)
     EXPECT_FLOAT_EQ(slider.color.b, 0.6f);
 }
 
-} // namespace
+}  // namespace

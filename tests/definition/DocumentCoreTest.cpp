@@ -74,19 +74,31 @@ TEST(DocumentCore, InputsInferModeAndOptional)
         bool optional;
         std::vector<std::string> info;
     } cases[] = {
-        {"<source name=\"A\" optional=\"true\"/>", "white", true,
+        {"<source name=\"A\" optional=\"true\"/>",
+         "white",
+         true,
          {"No noinput attribute, but optional=true, using 'white'", "Input 'A': optional explicitly set to 1",
           "Input parsed - name: A, noInputMode: white"}},
-        {"<source name=\"A\"/>", "error", false,
+        {"<source name=\"A\"/>",
+         "error",
+         false,
          {"No noinput attribute and not optional, using 'error'",
           "Input 'A': optional inferred as 0 from noinput='error'", "Input parsed - name: A, noInputMode: error"}},
-        {"<source name=\"A\" noinput=\"black\"/>", "black", true,
+        {"<source name=\"A\" noinput=\"black\"/>",
+         "black",
+         true,
          {"Found noinput attribute: 'black'", "Input 'A': optional inferred as 1 from noinput='black'"}},
-        {"<source name=\"A\" noinput=\"black\" optional=\"false\"/>", "black", false,
+        {"<source name=\"A\" noinput=\"black\" optional=\"false\"/>",
+         "black",
+         false,
          {"Found noinput attribute: 'black'", "Input 'A': optional explicitly set to 0"}},
-        {"<source name=\"A\" noinput=\"error\" optional=\"true\"/>", "error", true,
+        {"<source name=\"A\" noinput=\"error\" optional=\"true\"/>",
+         "error",
+         true,
          {"Input 'A': optional explicitly set to 1"}},
-        {"<source name=\"A\" noinput=\"White\"/>", "White", true,
+        {"<source name=\"A\" noinput=\"White\"/>",
+         "White",
+         true,
          {"Found noinput attribute: 'White'", "Input 'A': optional inferred as 1 from noinput='White'"}},
     };
     for (const auto& c : cases) {
@@ -129,8 +141,7 @@ TEST(DocumentCore, NoInputModeToInt)
         const char* mode;
         int value;
     } cases[] = {
-        {"error", 0}, {"black", 1}, {"white", 2}, {"transparent", 3},
-        {"Black", 2}, {"ERROR", 2}, {"", 2},      {"none", 2},
+        {"error", 0}, {"black", 1}, {"white", 2}, {"transparent", 3}, {"Black", 2}, {"ERROR", 2}, {"", 2}, {"none", 2},
     };
     for (const auto& c : cases) EXPECT_EQ(Definition::noInputModeToInt(c.mode), c.value) << '"' << c.mode << '"';
 }
@@ -169,15 +180,16 @@ TEST(DocumentCore, ResourcesKeepValidSettingsAndRepairOthers)
         EXPECT_EQ(resources[i].sampler, expected[i].sampler);
         EXPECT_EQ(resources[i].wrap, expected[i].wrap);
     }
-    EXPECT_TRUE(containsWholeLinesInOrder(log.texts("INFO"), {
-        "Resource parsed - name: lut, file: lut.exr, channels: 4, sampler: linear, wrap: mirror",
-        "Resource 'bad': invalid sampler 'bicubic', using 'linear'",
-        "Resource 'bad': invalid wrap 'tile', using 'mirror'",
-        "Resource 'bad': invalid channels 0, using 4",
-        "Resource 'wide': invalid sampler 'Linear', using 'linear'",
-        "Resource 'wide': invalid channels 5, using 4",
-        "Parsed 4 bundled resources",
-    }));
+    EXPECT_TRUE(containsWholeLinesInOrder(
+        log.texts("INFO"), {
+                               "Resource parsed - name: lut, file: lut.exr, channels: 4, sampler: linear, wrap: mirror",
+                               "Resource 'bad': invalid sampler 'bicubic', using 'linear'",
+                               "Resource 'bad': invalid wrap 'tile', using 'mirror'",
+                               "Resource 'bad': invalid channels 0, using 4",
+                               "Resource 'wide': invalid sampler 'Linear', using 'linear'",
+                               "Resource 'wide': invalid channels 5, using 4",
+                               "Parsed 4 bundled resources",
+                           }));
     EXPECT_TRUE(log.texts("ERROR").empty());
 }
 
@@ -219,14 +231,15 @@ TEST(DocumentCore, ProcessesKeepEveryPlatformInDocumentOrder)
     EXPECT_EQ(processes[1].kernels[1].platform, "cuda");
     EXPECT_EQ(processes[1].kernels[1].file, "");  // kept for the render engine to judge
 
-    EXPECT_TRUE(containsWholeLinesInOrder(log.lines(), {
-        "[INFO] Effect executions (from <pipeline>): param:repeats",
-        "[DEBUG]     Kernel: blur.cu (platform=cuda, executions=3)",
-        "[DEBUG]     Kernel: blur.metal (platform=metal, executions=1)",
-        "[INFO]   Process 'unnamed_process': 2 kernels, executions=1, init=none",
-        "[INFO]   Process 'tone': 2 kernels, executions=2, init=seed",
-        "[INFO] Parsed 2 processes from <pipeline> section",
-    }));
+    EXPECT_TRUE(containsWholeLinesInOrder(log.lines(),
+                                          {
+                                              "[INFO] Effect executions (from <pipeline>): param:repeats",
+                                              "[DEBUG]     Kernel: blur.cu (platform=cuda, executions=3)",
+                                              "[DEBUG]     Kernel: blur.metal (platform=metal, executions=1)",
+                                              "[INFO]   Process 'unnamed_process': 2 kernels, executions=1, init=none",
+                                              "[INFO]   Process 'tone': 2 kernels, executions=2, init=seed",
+                                              "[INFO] Parsed 2 processes from <pipeline> section",
+                                          }));
 }
 
 TEST(DocumentCore, SectionsAreReadInDependencyOrderWhateverTheirPlace)
@@ -294,4 +307,4 @@ TEST(DocumentCore, ParameterLookup)
     }
 }
 
-} // namespace
+}  // namespace

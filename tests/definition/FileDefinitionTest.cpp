@@ -70,12 +70,13 @@ TEST_F(FileDefinition, FlatKernelListAndItsQueries)
     EXPECT_EQ(definition.getTotalPasses("CUDA"), 0);
     EXPECT_TRUE(definition.getKernelsForPlatform("opencl").empty());
 
-    EXPECT_TRUE(containsWholeLinesInOrder(log.lines(), {
-        "[INFO] XMLEffectDefinition constructor called with file: " + path,
-        "[INFO] XMLEffectDefinition parseXML completed successfully",
-        "[INFO] Debug level from XML: none",
-        "[DEBUG] Effect 'Fixture' on cuda: 4 total passes across 2 kernels",
-    }));
+    EXPECT_TRUE(
+        containsWholeLinesInOrder(log.lines(), {
+                                                   "[INFO] XMLEffectDefinition constructor called with file: " + path,
+                                                   "[INFO] XMLEffectDefinition parseXML completed successfully",
+                                                   "[INFO] Debug level from XML: none",
+                                                   "[DEBUG] Effect 'Fixture' on cuda: 4 total passes across 2 kernels",
+                                               }));
 }
 
 TEST_F(FileDefinition, StepPipeline)
@@ -197,4 +198,4 @@ TEST_F(FileDefinition, OnlyRegularFilesAreRead)
     }
 }
 
-} // namespace
+}  // namespace

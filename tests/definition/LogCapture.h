@@ -19,8 +19,8 @@ public:
     LogCapture()
     {
         const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        name_ = std::string("DefinitionTest ") + test->test_suite_name() + "." + test->name() + " "
-                + std::to_string(::getpid());
+        name_ = std::string("DefinitionTest ") + test->test_suite_name() + "." + test->name() + " " +
+                std::to_string(::getpid());
         removeFiles(name_);
         Logger::getInstance().setDebugLevel(LogLevel::DEBUG);
         Logger::getInstance().setEffectName(name_);

@@ -75,8 +75,7 @@ TEST(OverlaySchema, Colors)
         EXPECT_NEAR(color.b, c.b, 5e-4);
         EXPECT_EQ(color.specified, c.specified);
         const bool unknownName = c.color && std::string(c.color) == "teal";
-        const bool warned =
-            containsWholeLinesInOrder(log.texts("INFO"), {"Unknown overlay color 'teal', using white"});
+        const bool warned = containsWholeLinesInOrder(log.texts("INFO"), {"Unknown overlay color 'teal', using white"});
         EXPECT_EQ(warned, unknownName);
     }
 }
@@ -130,14 +129,15 @@ TEST(OverlaySchema, ElementsKeptDroppedAndSkipped)
     EXPECT_FLOAT_EQ(overlays[2].fixedX, 0.8f);
     EXPECT_EQ(overlays[3].type, Definition::OverlayType::Qualifier);
 
-    EXPECT_TRUE(containsWholeLinesInOrder(log.texts("INFO"), {
-        "Parsed overlay: type=vector, param=, style=crosshair",
-        "Parsed overlay: type=vector, param=dir, style=crosshair",
-        "Unknown overlay type 'star', skipping",
-        "Parsed overlay: type=point, param=pos, style=Target",
-        "Parsed overlay: type=vslider, param=level, style=crosshair",
-        "Parsed 4 overlays",
-    }));
+    EXPECT_TRUE(
+        containsWholeLinesInOrder(log.texts("INFO"), {
+                                                         "Parsed overlay: type=vector, param=, style=crosshair",
+                                                         "Parsed overlay: type=vector, param=dir, style=crosshair",
+                                                         "Unknown overlay type 'star', skipping",
+                                                         "Parsed overlay: type=point, param=pos, style=Target",
+                                                         "Parsed overlay: type=vslider, param=level, style=crosshair",
+                                                         "Parsed 4 overlays",
+                                                     }));
 }
 
 // The reading of nested overlays is recursive: a document nesting them
@@ -162,4 +162,4 @@ TEST(OverlaySchema, DeepNestingIsBounded)
     EXPECT_TRUE(containsWholeLinesInOrder(log.texts("INFO"), {"Overlays nested deeper than 8 levels are ignored"}));
 }
 
-} // namespace
+}  // namespace

@@ -93,11 +93,11 @@ TEST(ParameterSchema, CommonFieldsAndOtherTypes)
 
 TEST(ParameterSchema, ChoiceOptions)
 {
-    Definition definition = parseParameters(
-        "<parameter name=\"edge\" type=\"choice\" default=\"1\"><option value=\"0\" label=\"Clamp\"/>"
-        "<option value=\"1\"/></parameter>"
-        "<parameter name=\"size\" type=\"choice\" default=\"1\"><option value=\"10\" label=\"Small\"/>"
-        "<option value=\"20\" label=\"Large\"/></parameter>");
+    Definition definition =
+        parseParameters("<parameter name=\"edge\" type=\"choice\" default=\"1\"><option value=\"0\" label=\"Clamp\"/>"
+                        "<option value=\"1\"/></parameter>"
+                        "<parameter name=\"size\" type=\"choice\" default=\"1\"><option value=\"10\" label=\"Small\"/>"
+                        "<option value=\"20\" label=\"Large\"/></parameter>");
     const Definition::ParameterDef& edge = definition.getParameter("edge");
     EXPECT_DOUBLE_EQ(edge.defaultValue, 1.0);
     ASSERT_EQ(edge.options.size(), 2u);
@@ -194,10 +194,11 @@ TEST(ParameterSchema, InterfaceGroups)
     EXPECT_TRUE(groups[1].columns.empty());
     ASSERT_EQ(groups[1].parameters.size(), 1u);
 
-    EXPECT_TRUE(containsWholeLinesInOrder(log.texts("INFO"), {
-        "XMLEffectDefinition::parseUI called",
-        "XMLEffectDefinition::parseUI completed, parsed 2 groups",
-    }));
+    EXPECT_TRUE(
+        containsWholeLinesInOrder(log.texts("INFO"), {
+                                                         "XMLEffectDefinition::parseUI called",
+                                                         "XMLEffectDefinition::parseUI completed, parsed 2 groups",
+                                                     }));
 }
 
-} // namespace
+}  // namespace

@@ -50,8 +50,7 @@ TEST(ParseFailure, EveryValidationMessage)
         {"effect without name", "<effect category=\"C\"><pipeline/></effect>", "Effect must have a name attribute"},
         {"effect with empty name", "<effect name=\"\" category=\"C\"><pipeline/></effect>",
          "Effect must have a name attribute"},
-        {"effect without category", "<effect name=\"E\"><pipeline/></effect>",
-         "Effect must have a category attribute"},
+        {"effect without category", "<effect name=\"E\"><pipeline/></effect>", "Effect must have a category attribute"},
         {"no pipeline", effectDocument("<inputs><source name=\"Source\"/></inputs>"),
          "Effect must have a <pipeline> section with <process> children"},
         {"source without name", documentWith("<inputs><source noinput=\"black\"/></inputs>"),
@@ -75,8 +74,9 @@ TEST(ParseFailure, EveryValidationMessage)
         {"empty entry in a default list",
          documentWith("<parameters><parameter name=\"tint\" type=\"color\" default=\"1.0,,0.8\"/></parameters>"),
          "Invalid number '' in the default list of parameter 'tint'"},
-        {"empty default list", documentWith("<parameters><parameter name=\"tint\" type=\"color\" default=\"\"/>"
-                                            "</parameters>"),
+        {"empty default list",
+         documentWith("<parameters><parameter name=\"tint\" type=\"color\" default=\"\"/>"
+                      "</parameters>"),
          "Invalid number '' in the default list of parameter 'tint'"},
         {"text in a min list",
          documentWith("<parameters><parameter name=\"tint\" type=\"color\" default=\"1,1,1\" min=\"0,x\"/>"
@@ -86,11 +86,14 @@ TEST(ParseFailure, EveryValidationMessage)
          documentWith("<parameters><parameter name=\"at\" type=\"vec2\" default=\"0,0\" max=\"1e999\"/>"
                       "</parameters>"),
          "Invalid number '1e999' in the max list of parameter 'at'"},
-        {"group without name", documentWith("<parameters>" + gain + "</parameters><ui><group><parameter>gain"
-                                            "</parameter></group></ui>"),
+        {"group without name",
+         documentWith("<parameters>" + gain +
+                      "</parameters><ui><group><parameter>gain"
+                      "</parameter></group></ui>"),
          "group must have a name attribute"},
         {"column without name",
-         documentWith("<parameters>" + gain + "</parameters><ui><group name=\"g\"><column><parameter>gain"
+         documentWith("<parameters>" + gain +
+                      "</parameters><ui><group name=\"g\"><column><parameter>gain"
                       "</parameter></column></group></ui>"),
          "Column must have a name attribute"},
         {"empty group", documentWith("<parameters>" + gain + "</parameters><ui><group name=\"g\"/></ui>"),
@@ -99,35 +102,42 @@ TEST(ParseFailure, EveryValidationMessage)
          documentWith("<parameters>" + gain + "</parameters><ui><group name=\"g\"><parameter/></group></ui>"),
          "Parameter reference cannot be empty"},
         {"unknown reference",
-         documentWith("<parameters>" + gain + "</parameters><ui><group name=\"g\"><parameter>gian</parameter>"
+         documentWith("<parameters>" + gain +
+                      "</parameters><ui><group name=\"g\"><parameter>gian</parameter>"
                       "</group></ui>"),
          "Referenced parameter does not exist: gian"},
         {"unknown reference in a column",
-         documentWith("<parameters>" + gain + "</parameters><ui><group name=\"g\"><column name=\"c\">"
+         documentWith("<parameters>" + gain +
+                      "</parameters><ui><group name=\"g\"><column name=\"c\">"
                       "<parameter>gain</parameter><parameter>bias</parameter></column></group></ui>"),
          "Referenced parameter does not exist: bias"},
         {"reference padded with blanks",
-         documentWith("<parameters>" + gain + "</parameters><ui><group name=\"g\"><parameter> gain </parameter>"
+         documentWith("<parameters>" + gain +
+                      "</parameters><ui><group name=\"g\"><parameter> gain </parameter>"
                       "</group></ui>"),
          "Referenced parameter does not exist:  gain "},
         {"condition without test",
-         documentWith("<parameters>" + gain + "</parameters><identity_conditions><condition/>"
+         documentWith("<parameters>" + gain +
+                      "</parameters><identity_conditions><condition/>"
                       "</identity_conditions>"),
          "Condition must have a parameter element"},
         {"test without name",
-         documentWith("<parameters>" + gain + "</parameters><identity_conditions><condition>"
+         documentWith("<parameters>" + gain +
+                      "</parameters><identity_conditions><condition>"
                       "<parameter operator=\"equal\"/></condition></identity_conditions>"),
          "Parameter in condition must have a name attribute"},
         {"test without operator",
-         documentWith("<parameters>" + gain + "</parameters><identity_conditions><condition>"
+         documentWith("<parameters>" + gain +
+                      "</parameters><identity_conditions><condition>"
                       "<parameter name=\"gain\" value=\"0\"/></condition></identity_conditions>"),
          "Parameter in condition must have an operator attribute"},
         {"test of an undefined parameter",
-         documentWith("<parameters>" + gain + "</parameters><identity_conditions><condition>"
+         documentWith("<parameters>" + gain +
+                      "</parameters><identity_conditions><condition>"
                       "<parameter name=\"ghost\" operator=\"equal\"/></condition></identity_conditions>"),
          "Referenced parameter does not exist: ghost"},
     };
     for (const FailureCase& c : cases) expectFailure(c.document.c_str(), prefix + c.error, c.what);
 }
 
-} // namespace
+}  // namespace

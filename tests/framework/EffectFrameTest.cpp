@@ -60,4 +60,4 @@ TEST(PluginEntryTest, EffectNameLosesOnlyAPairOfEnclosingQuotes)
     }
 }
 
-} // namespace
+}  // namespace

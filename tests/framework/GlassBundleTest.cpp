@@ -39,8 +39,7 @@ TEST(GlassBundleTest, ListingOffersTheEffectAndLogsTheStartUpKeepingThePreviousS
         {
             Host host;
             vitrel::host::PluginBinary& binary = host.openBundle(VITREL_V4_BUNDLE);
-            const bool listed = binary.plugins().size() == 1 &&
-                                binary.plugins()[0]->pluginIdentifier == kIdentifier &&
+            const bool listed = binary.plugins().size() == 1 && binary.plugins()[0]->pluginIdentifier == kIdentifier &&
                                 binary.plugins()[0]->pluginVersionMajor == 1 &&
                                 binary.plugins()[0]->pluginVersionMinor == 0;
             std::exit(listed ? 0 : 1);
@@ -48,20 +47,21 @@ TEST(GlassBundleTest, ListingOffersTheEffectAndLogsTheStartUpKeepingThePreviousS
         ::testing::ExitedWithCode(0), "");
 
     EXPECT_EQ(readLines(kEntryOld), std::vector<std::string>{"previous session"});
-    EXPECT_TRUE(containsInOrder(readLines(kEntryLog), {
-        "=== vitrel_v4 Plugin Session Started ===",
-        "Session time: ",
-        "Log file: /tmp/vitrel_v4_plugin_log.txt",
-        "Debug level: INFO",
-        "[INFO] Creating factory for effect: vitrel_v4",
-        "[INFO] XML path: " + kDefinitionPath,
-        "[INFO] Loaded XML from embedded binary (release build)",
-        "[INFO] Debug level set from XML: debug",
-        "[DEBUG] EffectDefinitionRegistry registered definition for 'Vitrel v4'",
-        "[DEBUG] Registered XML definition for 'Vitrel v4' with EffectDefinitionRegistry",
-        "[DEBUG] GenericEffectFactory::constructor finishing",
-        "[INFO] === Logger Destroyed ===",
-    }));
+    EXPECT_TRUE(containsInOrder(readLines(kEntryLog),
+                                {
+                                    "=== vitrel_v4 Plugin Session Started ===",
+                                    "Session time: ",
+                                    "Log file: /tmp/vitrel_v4_plugin_log.txt",
+                                    "Debug level: INFO",
+                                    "[INFO] Creating factory for effect: vitrel_v4",
+                                    "[INFO] XML path: " + kDefinitionPath,
+                                    "[INFO] Loaded XML from embedded binary (release build)",
+                                    "[INFO] Debug level set from XML: debug",
+                                    "[DEBUG] EffectDefinitionRegistry registered definition for 'Vitrel v4'",
+                                    "[DEBUG] Registered XML definition for 'Vitrel v4' with EffectDefinitionRegistry",
+                                    "[DEBUG] GenericEffectFactory::constructor finishing",
+                                    "[INFO] === Logger Destroyed ===",
+                                }));
 }
 
 TEST(GlassBundleTest, DescribesFloatRgbaInFilterAndGeneralWithCudaOnlyWhenBuilt)
@@ -74,8 +74,7 @@ TEST(GlassBundleTest, DescribesFloatRgbaInFilterAndGeneralWithCudaOnlyWhenBuilt)
     EXPECT_EQ(props.getString(kOfxImageEffectPluginPropGrouping), "Orvane VFX");
     EXPECT_EQ(props.getStrings(kOfxImageEffectPropSupportedContexts),
               (std::vector<std::string>{kOfxImageEffectContextFilter, kOfxImageEffectContextGeneral}));
-    EXPECT_EQ(props.getStrings(kOfxImageEffectPropSupportedPixelDepths),
-              std::vector<std::string>{kOfxBitDepthFloat});
+    EXPECT_EQ(props.getStrings(kOfxImageEffectPropSupportedPixelDepths), std::vector<std::string>{kOfxBitDepthFloat});
     EXPECT_EQ(props.getInt(kOfxImageEffectPropSupportsTiles), 0);
     EXPECT_EQ(props.getInt(kOfxImageEffectPropSupportsMultiResolution), 0);
 
@@ -116,15 +115,15 @@ TEST(GlassBundleTest, FrameworkControlsSurroundTheDocumentParameters)
         for (const auto& param : descriptor->params().params()) names.push_back(param->name());
         ASSERT_GE(names.size(), 10u);
         const std::vector<std::string> head(names.begin(), names.begin() + 9);
-        EXPECT_EQ(head, (std::vector<std::string>{"presetsHelp", "factory_preset_list", "preset_list",
-                                                  "delete_preset", "preset_name", "save_preset", "tutorialsButton",
-                                                  "Main", "alpha_softness"}));
+        EXPECT_EQ(head, (std::vector<std::string>{"presetsHelp", "factory_preset_list", "preset_list", "delete_preset",
+                                                  "preset_name", "save_preset", "tutorialsButton", "Main",
+                                                  "alpha_softness"}));
         const std::vector<std::string> tail(names.end() - 2, names.end());
         EXPECT_EQ(tail, (std::vector<std::string>{"Global Blend", "Blend"}));
 
         const std::vector<FrameworkParam> expected = {
-            {"presetsHelp", kOfxParamTypeGroup, "Presets & Help",
-             "Save and load effect presets, access documentation", ""},
+            {"presetsHelp", kOfxParamTypeGroup, "Presets & Help", "Save and load effect presets, access documentation",
+             ""},
             {"factory_preset_list", kOfxParamTypeChoice, "Factory Presets",
              "Select a factory preset to apply it immediately", "presetsHelp"},
             {"preset_list", kOfxParamTypeChoice, "My Presets", "Select a user preset to apply it immediately",
@@ -183,11 +182,11 @@ TEST(GlassBundleTest, InstanceMovesTheLogToTheEffectNameAndLogsItsLifecycle)
 
     std::vector<std::string> gpuLines = {"[DEBUG] About to set GPU support flags"};
     if (gpu::cudaBackendBuilt()) {
-        gpuLines.insert(gpuLines.end(), {"[DEBUG] Windows/Linux detected - setting CUDA flags",
-                                         "[DEBUG] CUDA support enabled with stream support",
-                                         "[DEBUG] GPU support setup complete",
-                                         "[DEBUG] Initializing CUDA context (warm-up)...",
-                                         "[DEBUG] CUDA context warm-up complete in "});
+        gpuLines.insert(gpuLines.end(),
+                        {"[DEBUG] Windows/Linux detected - setting CUDA flags",
+                         "[DEBUG] CUDA support enabled with stream support", "[DEBUG] GPU support setup complete",
+                         "[DEBUG] Initializing CUDA context (warm-up)...",
+                         "[DEBUG] CUDA context warm-up complete in "});
     } else {
         gpuLines.insert(gpuLines.end(), {"[DEBUG] CUDA backend not built in - CUDA rendering not advertised",
                                          "[DEBUG] GPU support setup complete"});
@@ -199,37 +198,39 @@ TEST(GlassBundleTest, InstanceMovesTheLogToTheEffectNameAndLogsItsLifecycle)
         "[DEBUG]   Effect name from XML: Vitrel v4",
     };
     expected.insert(expected.end(), gpuLines.begin(), gpuLines.end());
-    expected.insert(expected.end(), {
-        "[INFO] GenericEffectFactory::describe for 'Vitrel v4': hasXmlOverlays=0, hasCenterParam=0, "
-        "supportsOverlays=1",
-        "[INFO] GenericEffectFactory::describe completed successfully",
-        "[DEBUG] GenericEffectFactory::describeInContext called",
-        "[INFO] ✓ XML clips created successfully!",
-        "[INFO] ✓ Presets & Help section added (hardcoded)",
-        "[INFO] ✓ XML effect parameters (middle section) added",
-        "[INFO] ✓ Global Blend parameter added",
-        "[INFO] ✓ XML parameters created successfully",
-        "[INFO] GenericEffectFactory::describeInContext completed successfully",
-        "[DEBUG] GenericEffectFactory::createInstance called",
-        "[DEBUG]   Factory XML file: " + kDefinitionPath,
-        "[DEBUG] GenericEffect constructor: " + kDefinitionPath,
-        "[INFO] Loaded XML from embedded binary (release build)",
-        "[INFO] === Switching to new effect: Vitrel v4 ===",
-    });
+    expected.insert(expected.end(),
+                    {
+                        "[INFO] GenericEffectFactory::describe for 'Vitrel v4': hasXmlOverlays=0, hasCenterParam=0, "
+                        "supportsOverlays=1",
+                        "[INFO] GenericEffectFactory::describe completed successfully",
+                        "[DEBUG] GenericEffectFactory::describeInContext called",
+                        "[INFO] ✓ XML clips created successfully!",
+                        "[INFO] ✓ Presets & Help section added (hardcoded)",
+                        "[INFO] ✓ XML effect parameters (middle section) added",
+                        "[INFO] ✓ Global Blend parameter added",
+                        "[INFO] ✓ XML parameters created successfully",
+                        "[INFO] GenericEffectFactory::describeInContext completed successfully",
+                        "[DEBUG] GenericEffectFactory::createInstance called",
+                        "[DEBUG]   Factory XML file: " + kDefinitionPath,
+                        "[DEBUG] GenericEffect constructor: " + kDefinitionPath,
+                        "[INFO] Loaded XML from embedded binary (release build)",
+                        "[INFO] === Switching to new effect: Vitrel v4 ===",
+                    });
     const std::vector<std::string> entry = readLines(kEntryLog);
     EXPECT_TRUE(containsInOrder(entry, expected));
     EXPECT_EQ(entry.back(), "[INFO] === Switching to new effect: Vitrel v4 ===");
 
-    EXPECT_TRUE(containsInOrder(readLines(kEffectLog), {
-        "=== Vitrel v4 Plugin Session Started ===",
-        "Session time: ",
-        "Log file: /tmp/Vitrel v4_plugin_log.txt",
-        "Debug level: DEBUG",
-        "[DEBUG] XML debug level: debug",
-        "[DEBUG] GenericEffect constructor completed: 3 clips fetched",
-        "[ERROR] 🔴 GenericEffect destructor START",
-        "[ERROR] 🔴 GenericEffect destroyed",
-    }));
+    EXPECT_TRUE(
+        containsInOrder(readLines(kEffectLog), {
+                                                   "=== Vitrel v4 Plugin Session Started ===",
+                                                   "Session time: ",
+                                                   "Log file: /tmp/Vitrel v4_plugin_log.txt",
+                                                   "Debug level: DEBUG",
+                                                   "[DEBUG] XML debug level: debug",
+                                                   "[DEBUG] GenericEffect constructor completed: 3 clips fetched",
+                                                   "[ERROR] 🔴 GenericEffect destructor START",
+                                                   "[ERROR] 🔴 GenericEffect destroyed",
+                                               }));
 }
 
 }  // namespace

@@ -30,8 +30,7 @@ inline std::string readText(const std::string& path)
 
 inline bool hasLineStartingWith(const std::vector<std::string>& lines, const std::string& prefix)
 {
-    return std::any_of(lines.begin(), lines.end(),
-                       [&](const std::string& line) { return line.rfind(prefix, 0) == 0; });
+    return std::any_of(lines.begin(), lines.end(), [&](const std::string& line) { return line.rfind(prefix, 0) == 0; });
 }
 
 // The entries of `expected` appear in `lines` in this order, each matching

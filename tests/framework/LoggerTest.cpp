@@ -27,8 +27,8 @@ class LoggerTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        name = std::string("LoggerTest ") + ::testing::UnitTest::GetInstance()->current_test_info()->name()
-               + " " + std::to_string(::getpid());
+        name = std::string("LoggerTest ") + ::testing::UnitTest::GetInstance()->current_test_info()->name() + " " +
+               std::to_string(::getpid());
         logPath = "/tmp/" + name + "_plugin_log.txt";
         oldPath = "/tmp/" + name + "_plugin_log.old";
         victimPath = "/tmp/" + name + "_victim";
@@ -175,15 +175,21 @@ TEST_F(LoggerTest, ConcurrentLinesNeverInterleave)
 // What another local user may have planted in /tmp before the plug-in starts.
 // A folder at the ".old" path makes the rotation fail, so the open itself
 // meets the planted object.
-enum class Plant { SymlinkAtLog, SymlinkAtLogRenameFails, SymlinkAtOld, HardLinkAtLogRenameFails,
-                   FifoAtLogRenameFails, ForeignFileAtLogRenameFails };
+enum class Plant {
+    SymlinkAtLog,
+    SymlinkAtLogRenameFails,
+    SymlinkAtOld,
+    HardLinkAtLogRenameFails,
+    FifoAtLogRenameFails,
+    ForeignFileAtLogRenameFails
+};
 
 TEST_F(LoggerTest, NeverWritesThroughPlantedPaths)
 {
     const struct {
         Plant plant;
         const char* what;
-        bool logs; // a fresh private log file can still be started
+        bool logs;  // a fresh private log file can still be started
     } cases[] = {
         {Plant::SymlinkAtLog, "symlink at log path", true},
         {Plant::SymlinkAtLogRenameFails, "symlink at log path, rotation blocked", false},
@@ -200,9 +206,7 @@ TEST_F(LoggerTest, NeverWritesThroughPlantedPaths)
         const std::string victimText = "must stay intact\n";
         writeText(victimPath, victimText);
         switch (c.plant) {
-        case Plant::SymlinkAtLog:
-            ASSERT_EQ(::symlink(victimPath.c_str(), logPath.c_str()), 0);
-            break;
+        case Plant::SymlinkAtLog: ASSERT_EQ(::symlink(victimPath.c_str(), logPath.c_str()), 0); break;
         case Plant::SymlinkAtLogRenameFails:
             ASSERT_EQ(::mkdir(oldPath.c_str(), 0700), 0);
             ASSERT_EQ(::symlink(victimPath.c_str(), logPath.c_str()), 0);
@@ -220,7 +224,7 @@ TEST_F(LoggerTest, NeverWritesThroughPlantedPaths)
             ASSERT_EQ(::mkfifo(logPath.c_str(), 0666), 0);
             break;
         case Plant::ForeignFileAtLogRenameFails:
-            if (::geteuid() != 0) continue; // only root can give a file away
+            if (::geteuid() != 0) continue;  // only root can give a file away
             ASSERT_EQ(::mkdir(oldPath.c_str(), 0700), 0);
             writeText(logPath, victimText);
             ASSERT_EQ(::chmod(logPath.c_str(), 0666), 0);
@@ -259,4 +263,4 @@ TEST_F(LoggerTest, NameWithSlashGetsNoFile)
     EXPECT_NE(::lstat(("/tmp/" + nested + "_plugin_log.txt").c_str(), &info), 0);
 }
 
-} // namespace
+}  // namespace

@@ -29,4 +29,4 @@ TEST(PluginEntryFailureTest, AnUnparsableDocumentOffersNoPluginAndSaysWhy)
         << log;
 }
 
-} // namespace
+}  // namespace

@@ -49,21 +49,23 @@ TEST(PluginEntryTest, FirstCallLogsTheStartUpAndOffersOnePlugin)
     Logger::getInstance().flush();
     EXPECT_EQ(readLines(kOldPath), std::vector<std::string>{"previous session"});
     const std::vector<std::string> lines = readLines(kLogPath);
-    EXPECT_TRUE(containsInOrder(lines, {
-        "=== vitrel_fixture_entry Plugin Session Started ===",
-        "Session time: ",
-        "Log file: /tmp/vitrel_fixture_entry_plugin_log.txt",
-        "Debug level: INFO",
-        "[INFO] Creating factory for effect: vitrel_fixture_entry",
-        "[INFO] XML path: /usr/OFX/Plugins/vitrel_fixture_entry.ofx.bundle/Contents/effects/vitrel_fixture_entry.xml",
-        "[INFO] Loaded XML from embedded binary (release build)",
-        "[INFO] Debug level set from XML: debug",
-        "[DEBUG] EffectDefinitionRegistry registered definition for 'Entry Fixture'",
-        "[DEBUG] Registered XML definition for 'Entry Fixture' with EffectDefinitionRegistry",
-        "[DEBUG] GenericEffectFactory::constructor finishing",
-    }));
+    EXPECT_TRUE(containsInOrder(
+        lines, {
+                   "=== vitrel_fixture_entry Plugin Session Started ===",
+                   "Session time: ",
+                   "Log file: /tmp/vitrel_fixture_entry_plugin_log.txt",
+                   "Debug level: INFO",
+                   "[INFO] Creating factory for effect: vitrel_fixture_entry",
+                   "[INFO] XML path: "
+                   "/usr/OFX/Plugins/vitrel_fixture_entry.ofx.bundle/Contents/effects/vitrel_fixture_entry.xml",
+                   "[INFO] Loaded XML from embedded binary (release build)",
+                   "[INFO] Debug level set from XML: debug",
+                   "[DEBUG] EffectDefinitionRegistry registered definition for 'Entry Fixture'",
+                   "[DEBUG] Registered XML definition for 'Entry Fixture' with EffectDefinitionRegistry",
+                   "[DEBUG] GenericEffectFactory::constructor finishing",
+               }));
     // One factory for the whole process, however often the host asks.
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "[DEBUG] GenericEffectFactory::constructor finishing"), 1);
 }
 
-} // namespace
+}  // namespace

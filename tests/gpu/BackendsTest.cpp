@@ -44,8 +44,8 @@ TEST(BackendsTest, CudaBackendWithoutGpuReportsErrorsAndCpuBackendServes)
     EXPECT_EQ(array, nullptr);
     void* memory = nullptr;
     EXPECT_EQ(cuda->malloc(&memory, 256), error);
-    EXPECT_EQ(cuda->launch(VITREL_KERNEL(boxBlurKernel), gridFor(16, 16), imageBlock(), nullptr,
-                           cudaTextureObject_t{0}, cudaSurfaceObject_t{0}, 16, 16),
+    EXPECT_EQ(cuda->launch(VITREL_KERNEL(boxBlurKernel), gridFor(16, 16), imageBlock(), nullptr, cudaTextureObject_t{0},
+                           cudaSurfaceObject_t{0}, 16, 16),
               error);
     EXPECT_EQ(cuda->getLastError(), error);
     EXPECT_EQ(cuda->streamSynchronize(nullptr), error);

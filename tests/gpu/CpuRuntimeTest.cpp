@@ -56,8 +56,7 @@ TEST(CpuRuntimeTest, PitchedImagesSurviveEveryCopyKind)
     ASSERT_EQ(runtime.memcpy2DAsync(tight, row, wide, 8 * sizeof(float4), row, h, cudaMemcpyDeviceToDevice, nullptr),
               cudaSuccess);
     PaddedImage result(w, h, 6 * sizeof(float4));
-    ASSERT_EQ(runtime.memcpy2D(result.bytes.data(), result.pitch, tight, row, row, h, cudaMemcpyDefault),
-              cudaSuccess);
+    ASSERT_EQ(runtime.memcpy2D(result.bytes.data(), result.pitch, tight, row, row, h, cudaMemcpyDefault), cudaSuccess);
     ASSERT_EQ(runtime.streamSynchronize(nullptr), cudaSuccess);
 
     for (int y = 0; y < h; ++y) {
@@ -67,8 +66,8 @@ TEST(CpuRuntimeTest, PitchedImagesSurviveEveryCopyKind)
 
     // A sub-rectangle: column 1..2 of rows 2..3 of the array into a host buffer.
     float4 corner[4];
-    ASSERT_EQ(runtime.memcpy2DFromArrayAsync(corner, 2 * sizeof(float4), array, sizeof(float4), 2,
-                                             2 * sizeof(float4), 2, cudaMemcpyDeviceToHost, nullptr),
+    ASSERT_EQ(runtime.memcpy2DFromArrayAsync(corner, 2 * sizeof(float4), array, sizeof(float4), 2, 2 * sizeof(float4),
+                                             2, cudaMemcpyDeviceToHost, nullptr),
               cudaSuccess);
     EXPECT_TRUE(sameBits(corner[0], source.at(1, 2)));
     EXPECT_TRUE(sameBits(corner[3], source.at(2, 3)));
@@ -121,8 +120,7 @@ TEST(CpuRuntimeTest, CopiesAreValidatedAsCudaDoes)
          cudaErrorInvalidValue},
         {"unknown array",
          [&](CpuRuntime& r, cudaArray_t, unsigned char*, unsigned char* h) {
-             return r.memcpy2DToArray(reinterpret_cast<cudaArray_t>(h), 0, 0, h, row, row, 1,
-                                      cudaMemcpyHostToDevice);
+             return r.memcpy2DToArray(reinterpret_cast<cudaArray_t>(h), 0, 0, h, row, row, 1, cudaMemcpyHostToDevice);
          },
          cudaErrorInvalidValue},
         {"null source",

@@ -80,17 +80,16 @@ TEST_F(CpuTextureTest, SamplesAsCudaDocuments)
         {"between columns and rows", cudaFilterModeLinear, cudaAddressModeClamp, true, 1.75f / 4, 0.5f, 320, 5},
         {"clamp: half a texel inside the edge", cudaFilterModeLinear, cudaAddressModeClamp, true, 0.1f, 0.25f, 0, 0},
         {"clamp: left of the image", cudaFilterModeLinear, cudaAddressModeClamp, true, -0.5f, 0.25f, 0, 0},
-        {"clamp: right of and below the image", cudaFilterModeLinear, cudaAddressModeClamp, true, 1.2f, 3.0f, 768,
-         10},
+        {"clamp: right of and below the image", cudaFilterModeLinear, cudaAddressModeClamp, true, 1.2f, 3.0f, 768, 10},
         {"wrap: blends across the edge", cudaFilterModeLinear, cudaAddressModeWrap, true, 0.0f, 0.25f, 384, 0},
         {"wrap: one period on", cudaFilterModeLinear, cudaAddressModeWrap, true, 1.375f, 0.25f, 256, 0},
         {"mirror: repeats the edge texel", cudaFilterModeLinear, cudaAddressModeMirror, true, 0.0f, 0.25f, 0, 0},
         {"mirror: first texel beyond the edge", cudaFilterModeLinear, cudaAddressModeMirror, true, 1.125f, 0.25f, 768,
          0},
-        {"mirror: second texel beyond the edge", cudaFilterModeLinear, cudaAddressModeMirror, true, 1.375f, 0.25f,
-         512, 0},
-        {"border: blends toward the border colour", cudaFilterModeLinear, cudaAddressModeBorder, true, 0.0f, 0.25f,
-         500, 1000},
+        {"mirror: second texel beyond the edge", cudaFilterModeLinear, cudaAddressModeMirror, true, 1.375f, 0.25f, 512,
+         0},
+        {"border: blends toward the border colour", cudaFilterModeLinear, cudaAddressModeBorder, true, 0.0f, 0.25f, 500,
+         1000},
         {"point: floor of the texel coordinate", cudaFilterModePoint, cudaAddressModeClamp, true, 0.49f, 0.74f, 256,
          10},
         {"point: clamped beyond the right edge", cudaFilterModePoint, cudaAddressModeClamp, true, 1.0f, 0.25f, 768, 0},
@@ -176,7 +175,7 @@ TEST_F(CpuTextureTest, PitchedTextureNeedsAlignedPitchAndBaseAndReadsCurrentMemo
     EXPECT_EQ(pitched(bytes, 3, 48).first, cudaErrorInvalidValue);
     EXPECT_EQ(runtime.getLastError(), cudaErrorInvalidValue);
     EXPECT_EQ(pitched(bytes + 256, 2, 32).first, cudaErrorInvalidValue);
-    EXPECT_EQ(pitched(bytes, 4, 32).first, cudaErrorInvalidValue);  // pitch narrower than a row
+    EXPECT_EQ(pitched(bytes, 4, 32).first, cudaErrorInvalidValue);    // pitch narrower than a row
     EXPECT_EQ(pitched(bytes, 2, 4096).first, cudaErrorInvalidValue);  // second row beyond the allocation
     int host[64] = {};
     EXPECT_EQ(pitched(host, 2, 32).first, cudaErrorInvalidValue);

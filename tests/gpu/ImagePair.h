@@ -40,8 +40,7 @@ public:
         const std::size_t rowBytes = static_cast<std::size_t>(width) * sizeof(float4);
         keep(runtime.mallocArray(&source, &desc, width, height, cudaArraySurfaceLoadStore));
         keep(runtime.mallocArray(&destination, &desc, width, height, cudaArraySurfaceLoadStore));
-        keep(runtime.memcpy2DToArray(source, 0, 0, pixels.data(), rowBytes, rowBytes, height,
-                                     cudaMemcpyHostToDevice));
+        keep(runtime.memcpy2DToArray(source, 0, 0, pixels.data(), rowBytes, rowBytes, height, cudaMemcpyHostToDevice));
         const cudaResourceDesc sourceResource = arrayResource(source);
         const cudaResourceDesc destinationResource = arrayResource(destination);
         const cudaTextureDesc sampling = textureDesc(cudaFilterModeLinear, cudaAddressModeClamp, true);

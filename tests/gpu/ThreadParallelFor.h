@@ -13,8 +13,7 @@ class ThreadParallelFor final : public ParallelFor {
 public:
     explicit ThreadParallelFor(unsigned int threads = std::thread::hardware_concurrency())
         : threads(threads == 0 ? 1 : threads)
-    {
-    }
+    {}
 
     unsigned int threadCount() const override { return threads; }
 

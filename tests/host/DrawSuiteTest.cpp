@@ -34,8 +34,8 @@ TEST(DrawSuite, TheSampleOverlayIsRecordedCallByCall)
     view.pixelScale = {2.0, 1.0};
     ASSERT_EQ(overlay->draw(view), kOfxStatOK);
     const std::vector<DrawCall>& calls = overlay->drawCalls();
-    ASSERT_EQ(functionsOf(calls), (std::vector<Fn>{Fn::SetColour, Fn::SetLineWidth, Fn::SetLineStipple, Fn::Draw,
-                                                   Fn::Draw, Fn::DrawText}));
+    ASSERT_EQ(functionsOf(calls),
+              (std::vector<Fn>{Fn::SetColour, Fn::SetLineWidth, Fn::SetLineStipple, Fn::Draw, Fn::Draw, Fn::DrawText}));
     for (const DrawCall& call : calls) EXPECT_EQ(call.status, kOfxStatOK) << drawFunctionName(call.function);
     EXPECT_EQ(calls[0].colour.g, 1.0f);
     EXPECT_EQ(calls[1].lineWidth, 2.0f);
@@ -108,15 +108,15 @@ TEST(DrawSuite, BadArgumentsAreAnsweredAndStillRecorded)
          kOfxStatErrValue},
         {"polygon with two points", [&](auto c) { return d.draw(c, kOfxDrawPrimitivePolygon, three, 2); },
          kOfxStatErrValue},
-        {"unknown primitive",
-         [&](auto c) { return d.draw(c, static_cast<OfxDrawPrimitive>(9), three, 2); }, kOfxStatErrValue},
+        {"unknown primitive", [&](auto c) { return d.draw(c, static_cast<OfxDrawPrimitive>(9), three, 2); },
+         kOfxStatErrValue},
         {"null points", [&](auto c) { return d.draw(c, kOfxDrawPrimitiveLineStrip, nullptr, 2); }, kOfxStatErrValue},
         {"line loop", [&](auto c) { return d.draw(c, kOfxDrawPrimitiveLineLoop, three, 3); }, kOfxStatOK},
-        {"unknown stipple",
-         [&](auto c) { return d.setLineStipple(c, static_cast<OfxDrawLineStipplePattern>(5)); }, kOfxStatErrValue},
+        {"unknown stipple", [&](auto c) { return d.setLineStipple(c, static_cast<OfxDrawLineStipplePattern>(5)); },
+         kOfxStatErrValue},
         {"negative width", [&](auto c) { return d.setLineWidth(c, -1.0f); }, kOfxStatErrValue},
-        {"unknown standard colour",
-         [&](auto c) { return d.getColour(c, static_cast<OfxStandardColour>(7), &colour); }, kOfxStatErrValue},
+        {"unknown standard colour", [&](auto c) { return d.getColour(c, static_cast<OfxStandardColour>(7), &colour); },
+         kOfxStatErrValue},
         {"text colour", [&](auto c) { return d.getColour(c, kOfxStandardColourOverlayText, &colour); }, kOfxStatOK},
         {"null colour", [&](auto c) { return d.setColour(c, nullptr); }, kOfxStatErrValue},
         {"null text", [&](auto c) { return d.drawText(c, nullptr, three, 0); }, kOfxStatErrValue},

@@ -83,13 +83,14 @@ OfxStatus mainEntry(const char* action, const void* handle, OfxPropertySetHandle
     }
     if (name == kOfxActionDescribe) return describe(effect);
     if (name == kOfxImageEffectActionDescribeInContext) return describeInContext(effect);
-    if (name == kOfxActionCreateInstance) return gFault == Fault::ReplyDefaultCreate ? kOfxStatReplyDefault : kOfxStatOK;
+    if (name == kOfxActionCreateInstance)
+        return gFault == Fault::ReplyDefaultCreate ? kOfxStatReplyDefault : kOfxStatOK;
     if (name == kOfxImageEffectActionRender) return render(effect);
     return kOfxStatReplyDefault;
 }
 
-OfxPlugin gPlugin = {kOfxImageEffectPluginApi, kOfxImageEffectPluginApiVersion, "com.vitrel.test.faulty", 1, 0,
-                     setHost, mainEntry};
+OfxPlugin gPlugin = {
+    kOfxImageEffectPluginApi, kOfxImageEffectPluginApiVersion, "com.vitrel.test.faulty", 1, 0, setHost, mainEntry};
 
 int numberOfPlugins()
 {
@@ -119,7 +120,8 @@ TEST(FaultyPlugin, EachFaultIsRecordedAndAnsweredLikeAStrictHost)
     for (const auto& c : cases) {
         gFault = c.fault;
         Host host;
-        Plugin& loaded = host.loadPlugin(host.openLinked("faulty", &numberOfPlugins, &plugin), "com.vitrel.test.faulty");
+        Plugin& loaded =
+            host.loadPlugin(host.openLinked("faulty", &numberOfPlugins, &plugin), "com.vitrel.test.faulty");
         EffectInstance& instance = loaded.createInstance(kOfxImageEffectContextFilter);
         instance.clip(kOfxImageEffectSimpleSourceClipName)->setImage(std::make_shared<Image>(OfxRectI{0, 0, 2, 2}));
         instance.clip(kOfxImageEffectOutputClipName)->setImage(std::make_shared<Image>(OfxRectI{0, 0, 2, 2}));

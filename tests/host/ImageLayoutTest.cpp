@@ -23,10 +23,8 @@ struct LayoutCase {
 TEST(ImageLayout, TheSampleInvertsEveryLayoutExactly)
 {
     const LayoutCase cases[] = {
-        {"packed at the origin", {0, 0, 5, 4}, {}},
-        {"bounds origin elsewhere", {-7, 5, -2, 9}, {}},
-        {"padded rows", {0, 0, 5, 4}, {12, false}},
-        {"negative row bytes", {0, 0, 5, 4}, {0, true}},
+        {"packed at the origin", {0, 0, 5, 4}, {}}, {"bounds origin elsewhere", {-7, 5, -2, 9}, {}},
+        {"padded rows", {0, 0, 5, 4}, {12, false}}, {"negative row bytes", {0, 0, 5, 4}, {0, true}},
         {"all at once", {3, -4, 9, 1}, {20, true}},
     };
     for (const LayoutCase& c : cases) {

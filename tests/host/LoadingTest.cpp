@@ -21,10 +21,10 @@ TEST(Loading, ScansTheBundleAndDescribesEveryContextItShares)
     EXPECT_EQ(sample.plugin.versionMinor(), 2u);
     EXPECT_EQ(sample.plugin.contexts(),
               (std::vector<std::string>{kOfxImageEffectContextFilter, kOfxImageEffectContextGeneral}));
-    EXPECT_EQ(sample.host.actionNames(),
-              (std::vector<std::string>{kOfxActionLoad, kOfxActionDescribe, kOfxActionDescribe,
-                                        kOfxImageEffectActionDescribeInContext,
-                                        kOfxImageEffectActionDescribeInContext}));
+    EXPECT_EQ(
+        sample.host.actionNames(),
+        (std::vector<std::string>{kOfxActionLoad, kOfxActionDescribe, kOfxActionDescribe,
+                                  kOfxImageEffectActionDescribeInContext, kOfxImageEffectActionDescribeInContext}));
     // The second Describe must not have grown the lists.
     EXPECT_EQ(sample.plugin.descriptor().props().getStrings(kOfxImageEffectPropSupportedPixelDepths),
               std::vector<std::string>{kOfxBitDepthFloat});
@@ -48,8 +48,7 @@ TEST(Loading, FullLifeCycleRunsInARealHostsOrder)
         sample.host.clearActions();
         EffectInstance& instance = sample.plugin.createInstance(kOfxImageEffectContextFilter);
         instance.clip(kOfxImageEffectSimpleSourceClipName)->setImage(testing::filledImage({0, 0, 4, 3}));
-        instance.clip(kOfxImageEffectOutputClipName)
-            ->setImage(std::make_shared<Image>(OfxRectI{0, 0, 4, 3}));
+        instance.clip(kOfxImageEffectOutputClipName)->setImage(std::make_shared<Image>(OfxRectI{0, 0, 4, 3}));
         EXPECT_EQ(instance.changeParam("amount", ParamValue::of({0.5})), kOfxStatOK);
         RenderRequest request;
         EXPECT_EQ(instance.render(request).status, kOfxStatOK);

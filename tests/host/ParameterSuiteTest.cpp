@@ -221,8 +221,8 @@ TEST(ParameterSuite, ParametricCurvesStartFromTheDescribedPoints)
                   kOfxStatErrBadHandle);
     });
     // The descriptor keeps its own points.
-    EXPECT_DOUBLE_EQ(sample.plugin.contextDescriptor(kOfxImageEffectContextFilter)->param("curve")->curves()[0][1].second,
-                     0.25);
+    EXPECT_DOUBLE_EQ(
+        sample.plugin.contextDescriptor(kOfxImageEffectContextFilter)->param("curve")->curves()[0][1].second, 0.25);
 }
 
 }  // namespace

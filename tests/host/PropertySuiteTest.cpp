@@ -38,15 +38,14 @@ TEST(PropertySuite, AnswersEveryMisuseWithItsOwnStatus)
          kOfxStatErrUnknown, true},
         {"double written as int", [&](auto& p, auto h) { return p.propSetInt(h, kOfxParamPropDefault, 0, 1); },
          kOfxStatErrValue, true},
-        {"string written as pointer",
-         [&](auto& p, auto h) { return p.propSetPointer(h, kOfxPropLabel, 0, nullptr); }, kOfxStatErrValue, true},
-        {"index past a fixed dimension",
-         [&](auto& p, auto h) { return p.propGetString(h, kOfxPropIcon, 2, &s); }, kOfxStatErrBadIndex, true},
+        {"string written as pointer", [&](auto& p, auto h) { return p.propSetPointer(h, kOfxPropLabel, 0, nullptr); },
+         kOfxStatErrValue, true},
+        {"index past a fixed dimension", [&](auto& p, auto h) { return p.propGetString(h, kOfxPropIcon, 2, &s); },
+         kOfxStatErrBadIndex, true},
         {"negative index", [&](auto& p, auto h) { return p.propGetInt(h, kOfxParamPropDigits, -1, &i); },
          kOfxStatErrBadIndex, true},
         {"set past a fixed dimension",
-         [&](auto& p, auto h) { return p.propSetDouble(h, kOfxParamPropDefault, 1, 2.0); }, kOfxStatErrBadIndex,
-         true},
+         [&](auto& p, auto h) { return p.propSetDouble(h, kOfxParamPropDefault, 1, 2.0); }, kOfxStatErrBadIndex, true},
         {"N read of more than there are",
          [&](auto& p, auto h) { return p.propGetIntN(h, kOfxParamPropDigits, 2, many); }, kOfxStatErrBadIndex, true},
         {"N write of more than the dimension",
@@ -56,7 +55,9 @@ TEST(PropertySuite, AnswersEveryMisuseWithItsOwnStatus)
         {"null handle", [&](auto& p, auto) { return p.propGetInt(nullptr, kOfxParamPropDigits, 0, &i); },
          kOfxStatErrBadHandle, true},
         {"foreign handle",
-         [&](auto& p, auto) { return p.propGetInt(reinterpret_cast<OfxPropertySetHandle>(many), kOfxParamPropDigits, 0, &i); },
+         [&](auto& p, auto) {
+             return p.propGetInt(reinterpret_cast<OfxPropertySetHandle>(many), kOfxParamPropDigits, 0, &i);
+         },
          kOfxStatErrBadHandle, true},
         {"reset of an unknown name", [&](auto& p, auto h) { return p.propReset(h, "OfxNoSuchProperty"); },
          kOfxStatErrUnknown, false},
@@ -129,9 +130,9 @@ TEST(PropertySuite, AHostThatPredatesNewerPropertiesStillLoadsTheSample)
     EXPECT_FALSE(sample.host.description().has(kOfxImageEffectPropCudaRenderSupported));
     bool refusedNoSpatialAwareness = false;
     for (const std::string& error : sample.host.suiteErrors()) {
-        refusedNoSpatialAwareness = refusedNoSpatialAwareness ||
-                                    (error.find(kOfxImageEffectPropNoSpatialAwareness) != std::string::npos &&
-                                     error.find("kOfxStatErrUnknown") != std::string::npos);
+        refusedNoSpatialAwareness =
+            refusedNoSpatialAwareness || (error.find(kOfxImageEffectPropNoSpatialAwareness) != std::string::npos &&
+                                          error.find("kOfxStatErrUnknown") != std::string::npos);
     }
     EXPECT_TRUE(refusedNoSpatialAwareness);
     // Render arguments lack the GPU flags such a host never sends.

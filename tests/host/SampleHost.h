@@ -22,8 +22,7 @@ struct SampleHost {
     explicit SampleHost(HostConfig config = HostConfig())
         : host(std::move(config)), binary(host.openBundle(VITREL_SAMPLE_BUNDLE)),
           plugin(host.loadPlugin(binary, kSampleId))
-    {
-    }
+    {}
 
     template <class Suite>
     const Suite* suite(const char* name, int version = 1) const
@@ -53,8 +52,9 @@ inline std::shared_ptr<Image> filledImage(const OfxRectI& bounds, const ImageLay
     auto image = std::make_shared<Image>(bounds, kOfxImageComponentRGBA, kOfxBitDepthFloat, layout);
     for (int y = bounds.y1; y < bounds.y2; ++y) {
         for (int x = bounds.x1; x < bounds.x2; ++x) {
-            image->setPixel(x, y, {0.01f * static_cast<float>(x - bounds.x1), 0.02f * static_cast<float>(y - bounds.y1),
-                                   0.25f, 0.5f});
+            image->setPixel(
+                x, y,
+                {0.01f * static_cast<float>(x - bounds.x1), 0.02f * static_cast<float>(y - bounds.y1), 0.25f, 0.5f});
         }
     }
     return image;

@@ -70,8 +70,7 @@ TEST(MultiThreadSuite, RunsEveryIndexOnRealWorkersWithinTheThreadCount)
         std::sort(run.indices.begin(), run.indices.end());
         EXPECT_EQ(run.indices, (std::vector<unsigned int>{0, 1, 2, 3, 4, 5, 6, 7})) << threadCount;
         EXPECT_LE(run.mostAtOnce.load(), static_cast<int>(threadCount));
-        EXPECT_TRUE(std::find(run.threads.begin(), run.threads.end(), std::this_thread::get_id()) ==
-                    run.threads.end());
+        EXPECT_TRUE(std::find(run.threads.begin(), run.threads.end(), std::this_thread::get_id()) == run.threads.end());
         EXPECT_TRUE(run.allSpawned && run.maxRight && run.indexAgrees);
         // Spawned threads may not spawn again.
         EXPECT_EQ(run.nested, kOfxStatErrExists);

@@ -21,11 +21,11 @@ struct Thrown {
 
 // How each kind of exception is reported.
 const Thrown kKinds[] = {
-    {"runtime", kOfxStatFailed},           // std::runtime_error
-    {"badalloc", kOfxStatErrMemory},        // std::bad_alloc
-    {"other", kOfxStatFailed},              // not derived from std::exception
-    {"suite1002", kOfxStatGPURenderFailed}, // an explicit status
-    {"suite0", kOfxStatFailed},             // "OK" thrown as a failure is still a failure
+    {"runtime", kOfxStatFailed},             // std::runtime_error
+    {"badalloc", kOfxStatErrMemory},         // std::bad_alloc
+    {"other", kOfxStatFailed},               // not derived from std::exception
+    {"suite1002", kOfxStatGPURenderFailed},  // an explicit status
+    {"suite0", kOfxStatFailed},              // "OK" thrown as a failure is still a failure
 };
 
 // Runs one instance action on a fresh, connected instance and returns its status.
@@ -36,7 +36,10 @@ struct ActionCase {
     Action run;
 };
 
-OfxStatus render(host::EffectInstance& instance) { return instance.render(host::RenderRequest()).status; }
+OfxStatus render(host::EffectInstance& instance)
+{
+    return instance.render(host::RenderRequest()).status;
+}
 
 const ActionCase kActions[] = {
     {"render", render},
@@ -44,11 +47,15 @@ const ActionCase kActions[] = {
     {"isIdentity", render},
     {"changedParam", [](host::EffectInstance& i) { return i.pressButton("bump"); }},
     {"draw", [](host::EffectInstance& i) { return i.overlay()->draw(); }},
-    {"penDown", [](host::EffectInstance& i) { return i.overlay()->penDown({50.0, 40.0}); }},
+    {"penDown",
+     [](host::EffectInstance& i) {
+         return i.overlay()->penDown({50.0, 40.0});
+     }},
     {"keyDown", [](host::EffectInstance& i) { return i.overlay()->keyDown(0xFF50, ""); }},
 };
 
-TEST(FailureTest, ExceptionsInInstanceActionsBecomeStatuses) {
+TEST(FailureTest, ExceptionsInInstanceActionsBecomeStatuses)
+{
     SampleSession session;
     host::EffectInstance& instance = session.instance();
     connectImages(instance, {0, 0, 4, 4});
@@ -64,7 +71,8 @@ TEST(FailureTest, ExceptionsInInstanceActionsBecomeStatuses) {
     }
 }
 
-TEST(FailureTest, ExceptionsInDescriptionAndCreationBecomeStatuses) {
+TEST(FailureTest, ExceptionsInDescriptionAndCreationBecomeStatuses)
+{
     for (const char* point : {"load", "describe", "describeInContext", "createInstance"}) {
         for (const Thrown& thrown : kKinds) {
             SCOPED_TRACE(std::string(point) + ":" + thrown.kind);
@@ -83,7 +91,8 @@ TEST(FailureTest, ExceptionsInDescriptionAndCreationBecomeStatuses) {
 // The overlay's descriptor is made inside its entry point, on the first
 // interact action: a failure there fails that action and the host goes on
 // without the overlay.
-TEST(FailureTest, OverlayDescriptorThatThrowsLeavesTheEffectWithoutOverlay) {
+TEST(FailureTest, OverlayDescriptorThatThrowsLeavesTheEffectWithoutOverlay)
+{
     for (const Thrown& thrown : kKinds) {
         SCOPED_TRACE(thrown.kind);
         SampleSession session;
@@ -98,7 +107,8 @@ TEST(FailureTest, OverlayDescriptorThatThrowsLeavesTheEffectWithoutOverlay) {
     }
 }
 
-TEST(FailureTest, ExceptionInUnloadIsReportedAndTheBinaryStillCloses) {
+TEST(FailureTest, ExceptionInUnloadIsReportedAndTheBinaryStillCloses)
+{
     SampleSession session;
     host::Plugin& plugin = session.plugin();
     InjectedFailure failure("unload:runtime");
@@ -111,7 +121,8 @@ TEST(FailureTest, ExceptionInUnloadIsReportedAndTheBinaryStillCloses) {
 
 // The entry points run before any action, called from C: a failure while
 // they gather the factories leaves the binary without plug-ins.
-TEST(FailureTest, ProgramWithoutFactoriesOffersNoPlugins) {
+TEST(FailureTest, ProgramWithoutFactoriesOffersNoPlugins)
+{
     for (const char* failurePoint : {"getPluginIDs:runtime", "getPluginIDs:null", "getID:runtime", "getID:badalloc"}) {
         SCOPED_TRACE(failurePoint);
         InjectedFailure failure(failurePoint);

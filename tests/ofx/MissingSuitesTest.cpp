@@ -18,22 +18,28 @@ struct Shortcoming {
     host::HostConfig config;
 };
 
-host::HostConfig without(OptionalSuite suite) {
+host::HostConfig without(OptionalSuite suite)
+{
     host::HostConfig config;
     config.omittedSuites.insert(suite);
     return config;
 }
 
-host::HostConfig predatingNewerProperties() {
+host::HostConfig predatingNewerProperties()
+{
     host::HostConfig config;
-    config.unknownProperties = {"OfxImageEffectPropNoSpatialAwareness", "OfxImageEffectPropCudaRenderSupported",
-                                "OfxImageEffectPropOpenCLRenderSupported", "OfxImageEffectPluginPropOverlayInteractV2",
-                                "OfxParamPropDefaultCoordinateSystem", "OfxParamPropGroupOpen",
+    config.unknownProperties = {"OfxImageEffectPropNoSpatialAwareness",
+                                "OfxImageEffectPropCudaRenderSupported",
+                                "OfxImageEffectPropOpenCLRenderSupported",
+                                "OfxImageEffectPluginPropOverlayInteractV2",
+                                "OfxParamPropDefaultCoordinateSystem",
+                                "OfxParamPropGroupOpen",
                                 "OfxPropPluginDescription"};
     return config;
 }
 
-TEST(MissingSuitesTest, PluginWorksWithoutEachOptionalFeature) {
+TEST(MissingSuitesTest, PluginWorksWithoutEachOptionalFeature)
+{
     const Shortcoming shortcomings[] = {
         {"no Draw Suite", without(OptionalSuite::Draw)},
         {"no multithread suite", without(OptionalSuite::MultiThread)},
@@ -61,7 +67,8 @@ TEST(MissingSuitesTest, PluginWorksWithoutEachOptionalFeature) {
     }
 }
 
-TEST(MissingSuitesTest, WithoutParametricSuiteTheCurveIsLeftOut) {
+TEST(MissingSuitesTest, WithoutParametricSuiteTheCurveIsLeftOut)
+{
     SampleSession session(without(OptionalSuite::Parametric));
     host::Effect* context = session.plugin().contextDescriptor("OfxImageEffectContextFilter");
     EXPECT_EQ(context->param("curve"), nullptr);

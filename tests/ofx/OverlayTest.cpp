@@ -17,11 +17,13 @@ namespace {
 using host::DrawCall;
 using Function = host::DrawCall::Function;
 
-bool sameColour(const OfxRGBAColourF& a, const OfxRGBAColourF& b) {
+bool sameColour(const OfxRGBAColourF& a, const OfxRGBAColourF& b)
+{
     return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
 }
 
-TEST(OverlayTest, DrawIsRecordedCallByCall) {
+TEST(OverlayTest, DrawIsRecordedCallByCall)
+{
     SampleSession session;
     host::EffectInstance& instance = session.instance();
     host::Overlay* overlay = instance.overlay();
@@ -62,7 +64,8 @@ TEST(OverlayTest, DrawIsRecordedCallByCall) {
     for (const DrawCall& call : calls) EXPECT_EQ(call.status, kOfxStatOK);
 }
 
-TEST(OverlayTest, PenDragAndKeyEditTheCentreInOneEditBlock) {
+TEST(OverlayTest, PenDragAndKeyEditTheCentreInOneEditBlock)
+{
     SampleSession session;
     host::EffectInstance& instance = session.instance();
     host::Overlay* overlay = instance.overlay();
@@ -98,7 +101,8 @@ TEST(OverlayTest, PenDragAndKeyEditTheCentreInOneEditBlock) {
 // drawn with it, both call the overlay registered for OpenGL drawing: its
 // draw gets no context and is answered as not handled before the overlay's
 // own code runs (it would throw here).
-TEST(OverlayTest, HostsWithoutADrawContextGetAnOverlayThatDrawsNothing) {
+TEST(OverlayTest, HostsWithoutADrawContextGetAnOverlayThatDrawsNothing)
+{
     host::HostConfig noDrawSuite;
     noDrawSuite.omittedSuites.insert(host::OptionalSuite::Draw);
     host::HostConfig noDrawOverlays;
@@ -121,7 +125,8 @@ TEST(OverlayTest, HostsWithoutADrawContextGetAnOverlayThatDrawsNothing) {
     }
 }
 
-TEST(OverlayTest, HostWithoutOverlaysIsOfferedNone) {
+TEST(OverlayTest, HostWithoutOverlaysIsOfferedNone)
+{
     host::HostConfig config;
     config.supportsOverlays = false;
     SampleSession session(config);

@@ -19,10 +19,17 @@ struct RoundTrip {
     ParamValue after;  // what the sample's "bump" handler makes of `before`
 };
 
-ParamValue numbers(std::vector<double> values) { return ParamValue::of(std::move(values)); }
-ParamValue text(const char* value) { return ParamValue::of(std::string(value)); }
+ParamValue numbers(std::vector<double> values)
+{
+    return ParamValue::of(std::move(values));
+}
+ParamValue text(const char* value)
+{
+    return ParamValue::of(std::string(value));
+}
 
-TEST(ParamsTest, ChangedHandlerReadsAndWritesEveryKindInOneEditBlock) {
+TEST(ParamsTest, ChangedHandlerReadsAndWritesEveryKindInOneEditBlock)
+{
     const RoundTrip cases[] = {
         {"amount", numbers({0.25}), numbers({0.75})},
         {"count", numbers({5}), numbers({6})},
@@ -55,7 +62,8 @@ TEST(ParamsTest, ChangedHandlerReadsAndWritesEveryKindInOneEditBlock) {
     EXPECT_TRUE(session.host().violations().empty()) << session.host().violations().front();
 }
 
-TEST(ParamsTest, ValuesAreReadAtTheActionsTime) {
+TEST(ParamsTest, ValuesAreReadAtTheActionsTime)
+{
     SampleSession session;
     host::EffectInstance& instance = session.instance();
     instance.setValueAtTime("amount", 0.0, numbers({0.0}));
@@ -70,20 +78,22 @@ TEST(ParamsTest, ValuesAreReadAtTheActionsTime) {
     EXPECT_EQ(instance.value("count", 10.0), numbers({8}));
 }
 
-TEST(ParamsTest, DefaultsReachTheInstance) {
+TEST(ParamsTest, DefaultsReachTheInstance)
+{
     const RoundTrip defaults[] = {
-        {"amount", numbers({1.0}), {}},          {"count", numbers({3}), {}},
-        {"enabled", numbers({1}), {}},           {"mode", numbers({1}), {}},
-        {"title", text("sample"), {}},           {"file", text(""), {}},
-        {"tint", numbers({1.0, 0.9, 0.8}), {}},  {"tintAlpha", numbers({0.1, 0.2, 0.3, 0.4}), {}},
-        {"center", numbers({50.0, 40.0}), {}},   {"offset", numbers({1.0, 2.0, 3.0}), {}},
+        {"amount", numbers({1.0}), {}},         {"count", numbers({3}), {}},
+        {"enabled", numbers({1}), {}},          {"mode", numbers({1}), {}},
+        {"title", text("sample"), {}},          {"file", text(""), {}},
+        {"tint", numbers({1.0, 0.9, 0.8}), {}}, {"tintAlpha", numbers({0.1, 0.2, 0.3, 0.4}), {}},
+        {"center", numbers({50.0, 40.0}), {}},  {"offset", numbers({1.0, 2.0, 3.0}), {}},
     };
     SampleSession session;
     host::EffectInstance& instance = session.instance("OfxImageEffectContextGeneral");
     for (const RoundTrip& d : defaults) EXPECT_EQ(instance.value(d.param), d.before) << d.param;
 }
 
-TEST(ParamsTest, ChoiceOptionLabelsBecomeHintLines) {
+TEST(ParamsTest, ChoiceOptionLabelsBecomeHintLines)
+{
     SampleSession session;
     const host::Param* mode = session.plugin().contextDescriptor("OfxImageEffectContextFilter")->param("mode");
     ASSERT_NE(mode, nullptr);
@@ -91,7 +101,8 @@ TEST(ParamsTest, ChoiceOptionLabelsBecomeHintLines) {
     EXPECT_EQ(mode->props().getStrings("OfxParamPropChoiceOption"), (std::vector<std::string>{"Clamp", "Mirror"}));
 }
 
-TEST(ParamsTest, RebuildingChoiceOptionsReplacesTheirHintLines) {
+TEST(ParamsTest, RebuildingChoiceOptionsReplacesTheirHintLines)
+{
     SampleSession session;
     host::EffectInstance& instance = session.instance();
     instance.clip("Source")->setImage(patternImage({-2, 0, 4, 4}));
@@ -114,7 +125,8 @@ TEST(ParamsTest, RebuildingChoiceOptionsReplacesTheirHintLines) {
     EXPECT_EQ(messages[0].text, "Options refreshed");
 }
 
-TEST(ParamsTest, DescribingTwiceListsContextsAndDepthsOnce) {
+TEST(ParamsTest, DescribingTwiceListsContextsAndDepthsOnce)
+{
     SampleSession session;
     host::Plugin& plugin = session.plugin();
     ASSERT_EQ(plugin.describeAgain(), kOfxStatOK);

@@ -38,21 +38,27 @@ struct Threading {
     HostConfig config;
 };
 
-HostConfig withThreads(unsigned int count) {
+HostConfig withThreads(unsigned int count)
+{
     HostConfig config;
     config.threadCount = count;
     return config;
 }
 
-HostConfig withoutMultiThreadSuite() {
+HostConfig withoutMultiThreadSuite()
+{
     HostConfig config;
     config.omittedSuites.insert(OptionalSuite::MultiThread);
     return config;
 }
 
-bool inside(const OfxRectI& r, int x, int y) { return x >= r.x1 && x < r.x2 && y >= r.y1 && y < r.y2; }
+bool inside(const OfxRectI& r, int x, int y)
+{
+    return x >= r.x1 && x < r.x2 && y >= r.y1 && y < r.y2;
+}
 
-TEST(RenderTest, InvertFillsTheRenderWindowForEveryLayoutAndThreading) {
+TEST(RenderTest, InvertFillsTheRenderWindowForEveryLayoutAndThreading)
+{
     const Threading threadings[] = {
         {"four host threads", withThreads(4)},
         {"one host thread running every band serially", withThreads(1)},
@@ -67,7 +73,8 @@ TEST(RenderTest, InvertFillsTheRenderWindowForEveryLayoutAndThreading) {
         for (const Layout& l : kLayouts) {
             SCOPED_TRACE(std::string(threading.name) + ", " + l.name);
             const auto source = patternImage(l.bounds, l.layout);
-            auto output = std::make_shared<host::Image>(l.bounds, "OfxImageComponentRGBA", "OfxBitDepthFloat", l.layout);
+            auto output =
+                std::make_shared<host::Image>(l.bounds, "OfxImageComponentRGBA", "OfxBitDepthFloat", l.layout);
             output->fill(untouched);
             instance.clip("Source")->setImage(source);
             instance.clip("Output")->setImage(output);
@@ -94,7 +101,8 @@ TEST(RenderTest, InvertFillsTheRenderWindowForEveryLayoutAndThreading) {
     }
 }
 
-TEST(RenderTest, IdentityPassesTheSourceThroughWhileDisabled) {
+TEST(RenderTest, IdentityPassesTheSourceThroughWhileDisabled)
+{
     SampleSession session;
     host::EffectInstance& instance = session.instance();
     connectImages(instance, {0, 0, 6, 4});
@@ -117,11 +125,13 @@ TEST(RenderTest, IdentityPassesTheSourceThroughWhileDisabled) {
     EXPECT_EQ(std::find(actions.begin(), actions.end(), kOfxImageEffectActionRender), actions.end());
 }
 
-TEST(RenderTest, ImagesOfAnotherDepthFailTheRenderInsteadOfBeingReadAsFloat) {
+TEST(RenderTest, ImagesOfAnotherDepthFailTheRenderInsteadOfBeingReadAsFloat)
+{
     SampleSession session;
     host::EffectInstance& instance = session.instance();
     const OfxRectI bounds = {0, 0, 4, 4};
-    instance.clip("Source")->setImage(std::make_shared<host::Image>(bounds, "OfxImageComponentRGBA", "OfxBitDepthByte"));
+    instance.clip("Source")->setImage(
+        std::make_shared<host::Image>(bounds, "OfxImageComponentRGBA", "OfxBitDepthByte"));
     auto output = std::make_shared<host::Image>(bounds);
     output->fill({0.5f, 0.5f, 0.5f, 0.5f});
     instance.clip("Output")->setImage(output);
@@ -129,7 +139,8 @@ TEST(RenderTest, ImagesOfAnotherDepthFailTheRenderInsteadOfBeingReadAsFloat) {
     EXPECT_EQ(output->pixel(1, 1)[0], 0.5f);
 }
 
-TEST(RenderTest, GpuRenderWithoutAGpuVariantFailsInsteadOfLeavingTheOutputUntouched) {
+TEST(RenderTest, GpuRenderWithoutAGpuVariantFailsInsteadOfLeavingTheOutputUntouched)
+{
     SampleSession session;
     host::EffectInstance& instance = session.instance();
     const ConnectedImages images = connectImages(instance, {0, 0, 4, 2});
@@ -146,7 +157,8 @@ TEST(RenderTest, GpuRenderWithoutAGpuVariantFailsInsteadOfLeavingTheOutputUntouc
 
 // The image properties the layer falls back on (the region of definition
 // becomes the bounds) may be missing on a host's images.
-TEST(RenderTest, ImagesWithoutTheOptionalPropertiesStillRender) {
+TEST(RenderTest, ImagesWithoutTheOptionalPropertiesStillRender)
+{
     HostConfig config;
     config.unknownProperties = {kOfxImagePropRegionOfDefinition, kOfxImagePropPixelAspectRatio, kOfxImagePropField,
                                 kOfxImagePropUniqueIdentifier};
@@ -157,7 +169,8 @@ TEST(RenderTest, ImagesWithoutTheOptionalPropertiesStillRender) {
     EXPECT_EQ(images.output->pixel(4, 3), inverted(images.source->pixel(4, 3), 1.0f));
 }
 
-TEST(RenderTest, UnconnectedSourceRendersTransparentBlackInverted) {
+TEST(RenderTest, UnconnectedSourceRendersTransparentBlackInverted)
+{
     SampleSession session;
     host::EffectInstance& instance = session.instance();
     auto output = std::make_shared<host::Image>(OfxRectI{0, 0, 3, 3});

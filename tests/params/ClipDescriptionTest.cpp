@@ -48,8 +48,7 @@ void expectClips(host::Effect& effect, const std::vector<ClipCase>& cases)
         ASSERT_NE(clip, nullptr);
         const host::PropertySet& props = clip->props();
         Names expected = {kOfxImageEffectPropSupportedComponents, kOfxImageEffectPropSupportsTiles};
-        EXPECT_EQ(propertyValues(props, kOfxImageEffectPropSupportedComponents),
-                  Values{kOfxImageComponentRGBA});
+        EXPECT_EQ(propertyValues(props, kOfxImageEffectPropSupportedComponents), Values{kOfxImageComponentRGBA});
         EXPECT_EQ(propertyValues(props, kOfxImageEffectPropSupportsTiles), Values{c.tiles});
         if (c.temporalAccessSet) {
             expected.insert(kOfxImageEffectPropTemporalClipAccess);
@@ -86,11 +85,12 @@ TEST(ClipDescription, OneClipPerInputInOrderThenOutput)
                             {"Output", nullptr, nullptr, "1", false},
                         });
     EXPECT_EQ(fixture.host().violations(), std::vector<std::string>());
-    EXPECT_TRUE(containsWholeLinesInOrder(log.lines(&fixture.plugin()), {
-        "[DEBUG] XMLInputManager::constructor",
-        "[DEBUG] [DEBUG] XMLInputManager: Creating 5 input clips from XML",
-        "[INFO] ✓ XML clips created successfully!",
-    }));
+    EXPECT_TRUE(containsWholeLinesInOrder(log.lines(&fixture.plugin()),
+                                          {
+                                              "[DEBUG] XMLInputManager::constructor",
+                                              "[DEBUG] [DEBUG] XMLInputManager: Creating 5 input clips from XML",
+                                              "[INFO] ✓ XML clips created successfully!",
+                                          }));
 }
 
 TEST(ClipDescription, NoInputsGiveOnlyTheOutputClip)
@@ -104,11 +104,12 @@ TEST(ClipDescription, NoInputsGiveOnlyTheOutputClip)
     // Without groups the page holds nothing and the parameter stays at the top level.
     EXPECT_TRUE(propertyValues(effect.param("Main")->props(), kOfxParamPropPageChild).empty());
     EXPECT_EQ(effect.param("level")->props().getString(kOfxParamPropParent), "");
-    EXPECT_TRUE(containsWholeLinesInOrder(log.lines(&fixture.plugin()), {
-        "[DEBUG] [DEBUG] XMLInputManager: Creating 0 input clips from XML",
-        "[INFO] ✓ XML clips created successfully!",
-        "[DEBUG] Created 0 UI groups with 0 total parameters",
-    }));
+    EXPECT_TRUE(containsWholeLinesInOrder(log.lines(&fixture.plugin()),
+                                          {
+                                              "[DEBUG] [DEBUG] XMLInputManager: Creating 0 input clips from XML",
+                                              "[INFO] ✓ XML clips created successfully!",
+                                              "[DEBUG] Created 0 UI groups with 0 total parameters",
+                                          }));
 }
 
 // A clip the host refuses ends the document's clips; the effect then gets
@@ -131,12 +132,13 @@ TEST(ClipDescription, RefusedClipFallsBackToTheFixedClips)
     EXPECT_NE(effect.param("Blend"), nullptr);
 
     const std::vector<std::string> lines = log.lines(&fixture.plugin());
-    EXPECT_TRUE(containsWholeLinesInOrder(lines, {
-        "[DEBUG] [DEBUG] XMLInputManager: Creating 5 input clips from XML",
-        "[DEBUG] XMLInputManager: ERROR - createClip returned null for 'MatteKey'",
-        "[DEBUG] XML clips failed, falling back to manual clips",
-        "[DEBUG] ✓ Fallback manual clips created",
-    }));
+    EXPECT_TRUE(
+        containsWholeLinesInOrder(lines, {
+                                             "[DEBUG] [DEBUG] XMLInputManager: Creating 5 input clips from XML",
+                                             "[DEBUG] XMLInputManager: ERROR - createClip returned null for 'MatteKey'",
+                                             "[DEBUG] XML clips failed, falling back to manual clips",
+                                             "[DEBUG] ✓ Fallback manual clips created",
+                                         }));
     EXPECT_TRUE(hasLineStartingWith(lines, "[DEBUG] XMLInputManager: EXCEPTION in createClip for 'MatteKey': "));
 }
 

@@ -39,9 +39,7 @@ std::vector<std::string> propertyValues(const host::PropertySet& props, const st
             values.push_back(text);
         }
         break;
-    case host::PropertyType::String:
-        values = property->strings;
-        break;
+    case host::PropertyType::String: values = property->strings; break;
     case host::PropertyType::Pointer:
         for (void* value : property->pointers) values.push_back(value ? "pointer" : "null");
         break;

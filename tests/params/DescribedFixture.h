@@ -17,8 +17,7 @@
 class DescribedFixture {
 public:
     // `bundle` is the name given to vitrel_add_effect_bundle.
-    explicit DescribedFixture(const std::string& bundle,
-                              vitrel::host::HostConfig config = vitrel::host::HostConfig());
+    explicit DescribedFixture(const std::string& bundle, vitrel::host::HostConfig config = vitrel::host::HostConfig());
 
     vitrel::host::Host& host() { return host_; }
     vitrel::host::Plugin& plugin() { return *plugin_; }

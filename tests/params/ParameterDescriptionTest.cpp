@@ -79,10 +79,10 @@ TEST(ParameterDescription, EachTypeBecomesItsKindWithExactlyItsProperties)
          with(with(valued, kRanges), {kOfxParamPropDoubleType, kOfxParamPropDefaultCoordinateSystem})},
         {"direction", kOfxParamTypeDouble3D, with(valued, kRanges)},
         {"title", kOfxParamTypeString, valued},
-        {"lut_file", kOfxParamTypeString,
-         with(valued, {kOfxParamPropStringMode, kOfxParamPropStringFilePathExists})},
+        {"lut_file", kOfxParamTypeString, with(valued, {kOfxParamPropStringMode, kOfxParamPropStringFilePathExists})},
         {"reset", kOfxParamTypePushButton, {kOfxParamPropHint, kOfxParamPropParent}},
-        {"curve_linear", kOfxParamTypeParametric,
+        {"curve_linear",
+         kOfxParamTypeParametric,
          {kOfxParamPropHint, kOfxParamPropParametricRange, kOfxParamPropParametricDimension, kOfxParamPropParent}},
         {"loose", kOfxParamTypeBoolean, {kOfxParamPropHint, kOfxParamPropDefault}},
     };
@@ -101,73 +101,73 @@ TEST(ParameterDescription, PropertiesTakeTheRecordsValues)
     host::Effect& effect = fixture.described();
 
     expectProperties(effect, {
-        {"amount", kOfxPropLabel, {"Amount"}},
-        {"amount", kOfxPropShortLabel, {"Amount"}},
-        {"amount", kOfxPropLongLabel, {"Amount"}},
-        {"amount", kOfxParamPropHint, {"How much (width-dependent)"}},
-        {"amount", kOfxParamPropMin, {"-2"}},
-        {"amount", kOfxParamPropMax, {"2"}},
-        {"amount", kOfxParamPropDisplayMin, {"-1"}},
-        {"amount", kOfxParamPropDisplayMax, {"1"}},
-        {"amount", kOfxParamPropDefault, {"0.5"}},
-        {"amount", kOfxParamPropIncrement, {"0.05"}},
-        // A float without display bounds or increment shows its range and steps by 0.1.
-        {"strength", kOfxParamPropHint, {"Refraction"}},
-        {"strength", kOfxParamPropDisplayMin, {"-400"}},
-        {"strength", kOfxParamPropDisplayMax, {"400"}},
-        {"strength", kOfxParamPropDefault, {"170"}},
-        {"strength", kOfxParamPropIncrement, {"0.1"}},
-        {"height_px", kOfxPropLabel, {"height_px"}},
-        {"height_px", kOfxParamPropHint, {"Rows (height-dependent)"}},
-        // Integers truncate toward zero, and saturate beyond the int range.
-        {"count", kOfxParamPropHint, {"Layers (dimension-dependent)"}},
-        {"count", kOfxParamPropDefault, {"3"}},
-        {"count", kOfxParamPropMin, {"1"}},
-        {"count", kOfxParamPropMax, {"8"}},
-        {"count", kOfxParamPropDisplayMin, {"1"}},
-        {"count", kOfxParamPropDisplayMax, {"6"}},
-        {"negative_int", kOfxParamPropDefault, {"-3"}},
-        {"negative_int", kOfxParamPropMin, {"-7"}},
-        {"negative_int", kOfxParamPropMax, {"0"}},
-        {"wide_int", kOfxParamPropMin, {"-2147483648"}},
-        {"wide_int", kOfxParamPropMax, {"2147483647"}},
-        {"enabled", kOfxParamPropHint, {"On or off"}},
-        {"enabled", kOfxParamPropDefault, {"1"}},
-        {"loose", kOfxParamPropDefault, {"0"}},
-        // Each option's label is its text, and the hint lists them below an empty line.
-        {"edge_mode", kOfxParamPropChoiceOption, {"Clamp", "Mirror"}},
-        {"edge_mode", kOfxParamPropDefault, {"1"}},
-        {"edge_mode", kOfxParamPropHint, {"Outside samples\n\nClamp: Clamp\nMirror: Mirror"}},
-        {"tint", kOfxParamPropHint, {"Glass tint"}},
-        {"tint", kOfxParamPropDefault, {"1", "0.9", "0.8"}},
-        {"tint_rg", kOfxParamPropDefault, {"1", "0.5", "0"}},
-        {"overlay_rgba", kOfxParamPropDefault, {"0.2", "0.4", "0", "1"}},
-        // vec2: x from its component, y absent (0 within 0..1), other names ignored.
-        {"center", kOfxParamPropHint, {"Middle (dimension-dependent)"}},
-        {"center", kOfxParamPropDoubleType, {kOfxParamDoubleTypeXYAbsolute}},
-        {"center", kOfxParamPropDefaultCoordinateSystem, {kOfxParamCoordinatesNormalised}},
-        {"center", kOfxParamPropDefault, {"0.25", "0"}},
-        {"center", kOfxParamPropMin, {"-1", "0"}},
-        {"center", kOfxParamPropMax, {"2", "1"}},
-        {"center", kOfxParamPropDisplayMin, {"-1", "0"}},
-        {"center", kOfxParamPropDisplayMax, {"2", "1"}},
-        {"direction", kOfxParamPropHint, {"Axis"}},
-        {"direction", kOfxParamPropDefault, {"1", "2", "3"}},
-        {"direction", kOfxParamPropMin, {"-1", "-2", "-3"}},
-        {"direction", kOfxParamPropMax, {"1", "2", "3"}},
-        {"direction", kOfxParamPropDisplayMin, {"-1", "-2", "-3"}},
-        {"direction", kOfxParamPropDisplayMax, {"1", "2", "3"}},
-        {"title", kOfxParamPropDefault, {"Hello"}},
-        {"title", kOfxParamPropHint, {"Caption"}},
-        {"lut_file", kOfxParamPropDefault, {"/tmp/look.cube"}},
-        {"lut_file", kOfxParamPropStringMode, {kOfxParamStringIsFilePath}},
-        {"lut_file", kOfxParamPropStringFilePathExists, {"1"}},
-        {"reset", kOfxPropLabel, {"Reset"}},
-        {"reset", kOfxParamPropHint, {"Back to defaults"}},
-        {"curve_linear", kOfxParamPropHint, {"Response"}},
-        {"curve_linear", kOfxParamPropParametricRange, {"0", "1"}},
-        {"curve_linear", kOfxParamPropParametricDimension, {"1"}},
-    });
+                                 {"amount", kOfxPropLabel, {"Amount"}},
+                                 {"amount", kOfxPropShortLabel, {"Amount"}},
+                                 {"amount", kOfxPropLongLabel, {"Amount"}},
+                                 {"amount", kOfxParamPropHint, {"How much (width-dependent)"}},
+                                 {"amount", kOfxParamPropMin, {"-2"}},
+                                 {"amount", kOfxParamPropMax, {"2"}},
+                                 {"amount", kOfxParamPropDisplayMin, {"-1"}},
+                                 {"amount", kOfxParamPropDisplayMax, {"1"}},
+                                 {"amount", kOfxParamPropDefault, {"0.5"}},
+                                 {"amount", kOfxParamPropIncrement, {"0.05"}},
+                                 // A float without display bounds or increment shows its range and steps by 0.1.
+                                 {"strength", kOfxParamPropHint, {"Refraction"}},
+                                 {"strength", kOfxParamPropDisplayMin, {"-400"}},
+                                 {"strength", kOfxParamPropDisplayMax, {"400"}},
+                                 {"strength", kOfxParamPropDefault, {"170"}},
+                                 {"strength", kOfxParamPropIncrement, {"0.1"}},
+                                 {"height_px", kOfxPropLabel, {"height_px"}},
+                                 {"height_px", kOfxParamPropHint, {"Rows (height-dependent)"}},
+                                 // Integers truncate toward zero, and saturate beyond the int range.
+                                 {"count", kOfxParamPropHint, {"Layers (dimension-dependent)"}},
+                                 {"count", kOfxParamPropDefault, {"3"}},
+                                 {"count", kOfxParamPropMin, {"1"}},
+                                 {"count", kOfxParamPropMax, {"8"}},
+                                 {"count", kOfxParamPropDisplayMin, {"1"}},
+                                 {"count", kOfxParamPropDisplayMax, {"6"}},
+                                 {"negative_int", kOfxParamPropDefault, {"-3"}},
+                                 {"negative_int", kOfxParamPropMin, {"-7"}},
+                                 {"negative_int", kOfxParamPropMax, {"0"}},
+                                 {"wide_int", kOfxParamPropMin, {"-2147483648"}},
+                                 {"wide_int", kOfxParamPropMax, {"2147483647"}},
+                                 {"enabled", kOfxParamPropHint, {"On or off"}},
+                                 {"enabled", kOfxParamPropDefault, {"1"}},
+                                 {"loose", kOfxParamPropDefault, {"0"}},
+                                 // Each option's label is its text, and the hint lists them below an empty line.
+                                 {"edge_mode", kOfxParamPropChoiceOption, {"Clamp", "Mirror"}},
+                                 {"edge_mode", kOfxParamPropDefault, {"1"}},
+                                 {"edge_mode", kOfxParamPropHint, {"Outside samples\n\nClamp: Clamp\nMirror: Mirror"}},
+                                 {"tint", kOfxParamPropHint, {"Glass tint"}},
+                                 {"tint", kOfxParamPropDefault, {"1", "0.9", "0.8"}},
+                                 {"tint_rg", kOfxParamPropDefault, {"1", "0.5", "0"}},
+                                 {"overlay_rgba", kOfxParamPropDefault, {"0.2", "0.4", "0", "1"}},
+                                 // vec2: x from its component, y absent (0 within 0..1), other names ignored.
+                                 {"center", kOfxParamPropHint, {"Middle (dimension-dependent)"}},
+                                 {"center", kOfxParamPropDoubleType, {kOfxParamDoubleTypeXYAbsolute}},
+                                 {"center", kOfxParamPropDefaultCoordinateSystem, {kOfxParamCoordinatesNormalised}},
+                                 {"center", kOfxParamPropDefault, {"0.25", "0"}},
+                                 {"center", kOfxParamPropMin, {"-1", "0"}},
+                                 {"center", kOfxParamPropMax, {"2", "1"}},
+                                 {"center", kOfxParamPropDisplayMin, {"-1", "0"}},
+                                 {"center", kOfxParamPropDisplayMax, {"2", "1"}},
+                                 {"direction", kOfxParamPropHint, {"Axis"}},
+                                 {"direction", kOfxParamPropDefault, {"1", "2", "3"}},
+                                 {"direction", kOfxParamPropMin, {"-1", "-2", "-3"}},
+                                 {"direction", kOfxParamPropMax, {"1", "2", "3"}},
+                                 {"direction", kOfxParamPropDisplayMin, {"-1", "-2", "-3"}},
+                                 {"direction", kOfxParamPropDisplayMax, {"1", "2", "3"}},
+                                 {"title", kOfxParamPropDefault, {"Hello"}},
+                                 {"title", kOfxParamPropHint, {"Caption"}},
+                                 {"lut_file", kOfxParamPropDefault, {"/tmp/look.cube"}},
+                                 {"lut_file", kOfxParamPropStringMode, {kOfxParamStringIsFilePath}},
+                                 {"lut_file", kOfxParamPropStringFilePathExists, {"1"}},
+                                 {"reset", kOfxPropLabel, {"Reset"}},
+                                 {"reset", kOfxParamPropHint, {"Back to defaults"}},
+                                 {"curve_linear", kOfxParamPropHint, {"Response"}},
+                                 {"curve_linear", kOfxParamPropParametricRange, {"0", "1"}},
+                                 {"curve_linear", kOfxParamPropParametricDimension, {"1"}},
+                             });
 }
 
 TEST(ParameterDescription, CurvesStartWithTheControlPointsOfTheirShape)
@@ -226,9 +226,9 @@ TEST(ParameterDescription, GroupsOnTheMainPageParentTheirReferences)
         EXPECT_EQ(group.type(), kOfxParamTypeGroup);
         EXPECT_EQ(propertyValues(group.props(), kOfxPropLongLabel), Values{g.name});
         EXPECT_EQ(propertyValues(group.props(), kOfxParamPropGroupOpen), Values{g.open});
-        EXPECT_EQ(namesSetByPlugin(group.props()),
-                  with(kLabels, g.hint ? Names{kOfxParamPropGroupOpen, kOfxParamPropHint}
-                                       : Names{kOfxParamPropGroupOpen}));
+        EXPECT_EQ(
+            namesSetByPlugin(group.props()),
+            with(kLabels, g.hint ? Names{kOfxParamPropGroupOpen, kOfxParamPropHint} : Names{kOfxParamPropGroupOpen}));
         if (g.hint) {
             EXPECT_EQ(propertyValues(group.props(), kOfxParamPropHint), Values{g.hint});
         }
@@ -240,24 +240,25 @@ TEST(ParameterDescription, GroupsOnTheMainPageParentTheirReferences)
         const char* param;
         const char* parent;
     } parents[] = {
-        {"strength", "main_controls"}, {"count", "main_controls"}, {"enabled", "main_controls"},
-        {"amount", "colours"},         {"tint_rg", "colours"},     {"curve_in_out", "curves"},
-        {"wide_int", "misc"},          {"loose", ""},              {"presetsHelp", ""},
+        {"strength", "main_controls"}, {"count", "main_controls"}, {"enabled", "main_controls"}, {"amount", "colours"},
+        {"tint_rg", "colours"},        {"curve_in_out", "curves"}, {"wide_int", "misc"},         {"loose", ""},
+        {"presetsHelp", ""},
     };
     for (const auto& p : parents) {
         SCOPED_TRACE(p.param);
         EXPECT_EQ(paramNamed(effect, p.param).props().getString(kOfxParamPropParent), p.parent);
     }
 
-    EXPECT_TRUE(containsWholeLinesInOrder(log.lines(&fixture.plugin()), {
-        "[INFO] XMLParameterManager::createParameters called",
-        "[INFO] XMLParameterManager::createParameters completed successfully",
-        "[INFO] XMLParameterManager::organizeUI called",
-        "[DEBUG] Parameter not found: offset4",
-        "[DEBUG] Parameter not found: mystery",
-        "[DEBUG] Created 4 UI groups with 22 total parameters",
-        "[INFO] XMLParameterManager::organizeUI completed successfully",
-    }));
+    EXPECT_TRUE(containsWholeLinesInOrder(log.lines(&fixture.plugin()),
+                                          {
+                                              "[INFO] XMLParameterManager::createParameters called",
+                                              "[INFO] XMLParameterManager::createParameters completed successfully",
+                                              "[INFO] XMLParameterManager::organizeUI called",
+                                              "[DEBUG] Parameter not found: offset4",
+                                              "[DEBUG] Parameter not found: mystery",
+                                              "[DEBUG] Created 4 UI groups with 22 total parameters",
+                                              "[INFO] XMLParameterManager::organizeUI completed successfully",
+                                          }));
 }
 
 TEST(ParameterDescription, UnsupportedTypesAreReportedAndLeftOut)
@@ -293,14 +294,16 @@ TEST(ParameterDescription, HostWithoutParametricParametersGetsNoCurves)
               (Values{"main_controls", "colours", "curves", "misc"}));
     EXPECT_EQ(paramNamed(effect, "edge_mode").props().getString(kOfxParamPropParent), "misc");
     EXPECT_NE(effect.param("Blend"), nullptr);
-    EXPECT_TRUE(containsWholeLinesInOrder(log.lines(&fixture.plugin()), {
-        "[INFO] Host does not support parametric parameters, skipping curve 'curve_linear'",
-        "[INFO] Host does not support parametric parameters, skipping curve 'curve_other'",
-        "[INFO] XMLParameterManager::createParameters completed successfully",
-        "[DEBUG] Parameter not found: curve_linear",
-        "[DEBUG] Parameter not found: curve_other",
-        "[DEBUG] Created 4 UI groups with 17 total parameters",
-    }));
+    EXPECT_TRUE(containsWholeLinesInOrder(
+        log.lines(&fixture.plugin()),
+        {
+            "[INFO] Host does not support parametric parameters, skipping curve 'curve_linear'",
+            "[INFO] Host does not support parametric parameters, skipping curve 'curve_other'",
+            "[INFO] XMLParameterManager::createParameters completed successfully",
+            "[DEBUG] Parameter not found: curve_linear",
+            "[DEBUG] Parameter not found: curve_other",
+            "[DEBUG] Created 4 UI groups with 17 total parameters",
+        }));
 }
 
 // Parameters or groups the host refuses fail describe-in-context, with the
@@ -350,20 +353,24 @@ TEST(ParameterDescription, GlassDocumentLayout)
     }
     EXPECT_EQ(grouped, 44);
 
-    expectProperties(effect, {
-        {"debug_show_noise", kOfxParamPropParent, {""}},
-        {"frosted_preblur", kOfxParamPropParent, {"glass_properties"}},
-        {"imperfection_mask_dampen", kOfxParamPropParent, {"imperfections"}},
-        {"specular_exponent", kOfxParamPropParent, {"lighting"}},
-        {"bevel_ripple_wl_falloff", kOfxParamPropParent, {"bevel"}},
-        {"edge_mode", kOfxParamPropParent, {"advanced"}},
-        {"edge_mode", kOfxParamPropHint, {"How to handle samples outside image boundaries\n\nClamp: Clamp\nMirror: Mirror"}},
-        {"bevel_falloff", kOfxParamPropHint,
-         {"Falloff exponent (1.0 = linear, <1 = slow start/fast end, >1 = fast start/slow end)"}},
-        {"refractive_index", kOfxParamPropDisplayMin, {"-400"}},
-        {"imperfection_octaves", kOfxParamPropDefault, {"3"}},
-        {"light2_color", kOfxParamPropDefault, {"1", "0.9", "0.8"}},
-    });
+    expectProperties(effect,
+                     {
+                         {"debug_show_noise", kOfxParamPropParent, {""}},
+                         {"frosted_preblur", kOfxParamPropParent, {"glass_properties"}},
+                         {"imperfection_mask_dampen", kOfxParamPropParent, {"imperfections"}},
+                         {"specular_exponent", kOfxParamPropParent, {"lighting"}},
+                         {"bevel_ripple_wl_falloff", kOfxParamPropParent, {"bevel"}},
+                         {"edge_mode", kOfxParamPropParent, {"advanced"}},
+                         {"edge_mode",
+                          kOfxParamPropHint,
+                          {"How to handle samples outside image boundaries\n\nClamp: Clamp\nMirror: Mirror"}},
+                         {"bevel_falloff",
+                          kOfxParamPropHint,
+                          {"Falloff exponent (1.0 = linear, <1 = slow start/fast end, >1 = fast start/slow end)"}},
+                         {"refractive_index", kOfxParamPropDisplayMin, {"-400"}},
+                         {"imperfection_octaves", kOfxParamPropDefault, {"3"}},
+                         {"light2_color", kOfxParamPropDefault, {"1", "0.9", "0.8"}},
+                     });
 }
 
 }  // namespace

@@ -45,8 +45,7 @@ TEST(ParameterValue, ScalarConversions)
         {"int out of range", ParameterValue(std::string("3000000000")), "string", 3e9, 0, true, "3000000000"},
         {"vec2", ParameterValue(0.5, 1.0), "vec2", 0.0, 0, false, "(0.500000, 1.000000)"},
         {"vec3", ParameterValue(1.0, -0.25, 2.0), "vec3", 0.0, 0, false, "(1.000000, -0.250000, 2.000000)"},
-        {"vec4", ParameterValue(0.1, 0.2, 0.3, 0.4), "vec4", 0.0, 0, false,
-         "(0.100000, 0.200000, 0.300000, 0.400000)"},
+        {"vec4", ParameterValue(0.1, 0.2, 0.3, 0.4), "vec4", 0.0, 0, false, "(0.100000, 0.200000, 0.300000, 0.400000)"},
     };
     for (const ScalarCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -77,8 +76,8 @@ TEST(ParameterValue, VectorAccessorsTakeLeadingComponentsOrZeros)
     EXPECT_EQ(z, 0.3f);
     EXPECT_EQ(w, 0.0f);
 
-    for (const ParameterValue& scalar : {ParameterValue(3.0), ParameterValue(3), ParameterValue(true),
-                                         ParameterValue("1, 2, 3, 4")}) {
+    for (const ParameterValue& scalar :
+         {ParameterValue(3.0), ParameterValue(3), ParameterValue(true), ParameterValue("1, 2, 3, 4")}) {
         x = y = z = w = -1;
         scalar.asVec4(x, y, z, w);
         EXPECT_EQ(x, 0.0f) << scalar.getType();
@@ -101,7 +100,7 @@ TEST(ParameterValue, AssignmentReplacesKindAndValue)
     value = ParameterValue(7);
     float a = -1, b = -1;
     value.asVec2(a, b);
-    EXPECT_EQ(a, 0.0f); // the vector is gone with its kind
+    EXPECT_EQ(a, 0.0f);  // the vector is gone with its kind
     EXPECT_EQ(value.asString(), "7");
 
     const ParameterValue& self = value;
@@ -118,4 +117,4 @@ TEST_F(DecimalCommaLocale, ParameterValueNumbersIgnoreTheLocale)
     EXPECT_EQ(ParameterValue("0.25").asDouble(), 0.25);
 }
 
-} // namespace
+}  // namespace

@@ -31,9 +31,9 @@ TEST(IdentityTest, InstanceOnTheFallbackClipsFetchesWhatExists)
 
     linked.plugin.destroyInstance(linked.createInstance());
     EXPECT_TRUE(containsInOrder(logOf(kEffect), {
-        "[ERROR] Failed to fetch clip Backdrop: ",
-        "[DEBUG] GenericEffect constructor completed: 2 clips fetched",
-    }));
+                                                    "[ERROR] Failed to fetch clip Backdrop: ",
+                                                    "[DEBUG] GenericEffect constructor completed: 2 clips fetched",
+                                                }));
 }
 
 struct IdentityCase {

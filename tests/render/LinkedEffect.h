@@ -29,13 +29,9 @@ public:
         : host(std::move(config)),
           plugin(host.loadPlugin(host.openLinked("fixture", &OfxGetNumberOfPlugins, &OfxGetPlugin, &OfxSetHost),
                                  OfxGetPlugin(0)->pluginIdentifier))
-    {
-    }
+    {}
 
-    vitrel::host::EffectInstance& createInstance()
-    {
-        return plugin.createInstance(kOfxImageEffectContextFilter);
-    }
+    vitrel::host::EffectInstance& createInstance() { return plugin.createInstance(kOfxImageEffectContextFilter); }
 
     vitrel::host::Host host;
     vitrel::host::Plugin& plugin;

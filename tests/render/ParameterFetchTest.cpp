@@ -70,17 +70,17 @@ TEST(ParameterFetchTest, ReadsEveryParameterTypeAtTheRequestedTime)
     // The table holds the 12 document parameters the host created and the 5
     // preset controls it defines ("load_preset" is not among them).
     EXPECT_TRUE(containsInOrder(logOf(kEffect), {
-        "[DEBUG] Fetching parameters lazily",
-        "[ERROR] Unsupported parameter type: curve",
-        "[ERROR] Unsupported parameter type: vec4",
-        "[ERROR] Failed to fetch load_preset: ",
-        "[DEBUG] Fetched 17 parameters (including framework params)",
-        "[ERROR] Unsupported parameter type: filepath",
-        "[ERROR] Unsupported parameter type: pushbutton",
-        "[ERROR] Parameter falloff not found",
-        "[ERROR] Parameter quad not found",
-        "[ERROR] Parameter no_such_parameter not found",
-    }));
+                                                    "[DEBUG] Fetching parameters lazily",
+                                                    "[ERROR] Unsupported parameter type: curve",
+                                                    "[ERROR] Unsupported parameter type: vec4",
+                                                    "[ERROR] Failed to fetch load_preset: ",
+                                                    "[DEBUG] Fetched 17 parameters (including framework params)",
+                                                    "[ERROR] Unsupported parameter type: filepath",
+                                                    "[ERROR] Unsupported parameter type: pushbutton",
+                                                    "[ERROR] Parameter falloff not found",
+                                                    "[ERROR] Parameter quad not found",
+                                                    "[ERROR] Parameter no_such_parameter not found",
+                                                }));
 }
 
 struct CountCase {
@@ -98,7 +98,7 @@ TEST(ParameterFetchTest, ExecutionCountsAreWholeNumbersOfAtLeastOne)
         {"spread", ParamValue::of({2.9}), 2},
         {"spread", ParamValue::of({0.4}), 1},
         {"spread", ParamValue::of({1e10}), 2147483647},  // saturates instead of wrapping to a negative count
-        {"edge", ParamValue::of({1.0}), 1},  // a choice is no count
+        {"edge", ParamValue::of({1.0}), 1},              // a choice is no count
     };
     vitrel_test::LinkedEffect linked;
     vitrel::host::EffectInstance& instance = linked.createInstance();
@@ -112,13 +112,14 @@ TEST(ParameterFetchTest, ExecutionCountsAreWholeNumbersOfAtLeastOne)
     }
     EXPECT_EQ(effect.getIntParameter("no_such_parameter", 0.0), 1);
 
-    EXPECT_TRUE(containsInOrder(logOf(kEffect), {
-        "[ERROR] Dynamic execution parameter not found: passes, defaulting to 1",
-        "[DEBUG] Parameter passes has value 0 < 1, clamping to 1",
-        "[DEBUG] Parameter spread is double/float (2.90), converting to int (2)",
-        "[ERROR] Parameter edge is not int/float/double type, defaulting to 1",
-        "[ERROR] Dynamic execution parameter not found: no_such_parameter, defaulting to 1",
-    }));
+    EXPECT_TRUE(containsInOrder(logOf(kEffect),
+                                {
+                                    "[ERROR] Dynamic execution parameter not found: passes, defaulting to 1",
+                                    "[DEBUG] Parameter passes has value 0 < 1, clamping to 1",
+                                    "[DEBUG] Parameter spread is double/float (2.90), converting to int (2)",
+                                    "[ERROR] Parameter edge is not int/float/double type, defaulting to 1",
+                                    "[ERROR] Dynamic execution parameter not found: no_such_parameter, defaulting to 1",
+                                }));
 }
 
 }  // namespace

@@ -34,13 +34,21 @@ struct FormatCase {
 TEST(RenderChecksTest, OutputFormatDecidesTheFailureAndTheImageStaysUnwritten)
 {
     const std::vector<FormatCase> cases = {
-        {kOfxImageComponentRGBA, kOfxBitDepthShort, true, kOfxStatErrUnsupported,
+        {kOfxImageComponentRGBA, kOfxBitDepthShort, true, kOfxStatErrUnsupported, {"[ERROR] Unsupported pixel format"}},
+        {kOfxImageComponentAlpha,
+         kOfxBitDepthFloat,
+         true,
+         kOfxStatErrUnsupported,
          {"[ERROR] Unsupported pixel format"}},
-        {kOfxImageComponentAlpha, kOfxBitDepthFloat, true, kOfxStatErrUnsupported,
-         {"[ERROR] Unsupported pixel format"}},
-        {kOfxImageComponentRGBA, kOfxBitDepthShort, false, kOfxStatErrUnsupported,
+        {kOfxImageComponentRGBA,
+         kOfxBitDepthShort,
+         false,
+         kOfxStatErrUnsupported,
          {"[ERROR] ERROR in setupAndProcess: Output image is not RGBA 32-bit float"}},
-        {kOfxImageComponentRGBA, kOfxBitDepthFloat, true, kOfxStatFailed,
+        {kOfxImageComponentRGBA,
+         kOfxBitDepthFloat,
+         true,
+         kOfxStatFailed,
          {"[DEBUG] 🟢 RENDER CALLED! Metal=0, CUDA=0", "[DEBUG] Fetching parameters lazily",
           "[DEBUG] [setupAndProcess] ENTRY",
           "[ERROR] ERROR in setupAndProcess: No render pipeline in this build; the output image was not written"}},
@@ -84,19 +92,21 @@ TEST(RenderChecksTest, RenderWithoutAnOutputClipFailsWithABadValue)
 
     EXPECT_EQ(instance.render(vitrel::host::RenderRequest()).status, kOfxStatErrValue);
     EXPECT_TRUE(containsInOrder(logOf(kEffect), {
-        "[ERROR] Failed to fetch output clip: ",
-        "[DEBUG] GenericEffect constructor completed: 1 clips fetched",
-        "[ERROR] No output clip found",
-    }));
+                                                    "[ERROR] Failed to fetch output clip: ",
+                                                    "[DEBUG] GenericEffect constructor completed: 1 clips fetched",
+                                                    "[ERROR] No output clip found",
+                                                }));
 }
 
 TEST(RenderChecksTest, DescribeSeesTheCentreParameterOfADocumentWithoutOverlays)
 {
     vitrel_test::LinkedEffect linked;
-    EXPECT_TRUE(containsInOrder(logOf("vitrel_fixture_parameters"), {
-        "[INFO] GenericEffectFactory::describe for 'Parameters Fixture': hasXmlOverlays=0, hasCenterParam=1, "
-        "supportsOverlays=1",
-    }));
+    EXPECT_TRUE(containsInOrder(
+        logOf("vitrel_fixture_parameters"),
+        {
+            "[INFO] GenericEffectFactory::describe for 'Parameters Fixture': hasXmlOverlays=0, hasCenterParam=1, "
+            "supportsOverlays=1",
+        }));
 }
 
 }  // namespace

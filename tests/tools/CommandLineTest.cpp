@@ -21,7 +21,8 @@ const std::string kBundle = VITREL_SAMPLE_BUNDLE;
 // A scratch folder holding a bundle whose binary is not a shared library.
 class CommandLineTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         char pattern[] = "/tmp/vitrel-tool-test-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         dir_ = pattern;
@@ -42,7 +43,8 @@ struct Case {
     const char* message;  // expected in the error output
 };
 
-TEST_F(CommandLineTest, BadRequestsFailWithTheirExitCodeAndMessage) {
+TEST_F(CommandLineTest, BadRequestsFailWithTheirExitCodeAndMessage)
+{
     const std::string out = dir_ + "/out.exr";
     const std::vector<Case> cases = {
         {{}, 2, "nothing to do"},
@@ -95,19 +97,30 @@ TEST_F(CommandLineTest, BadRequestsFailWithTheirExitCodeAndMessage) {
     }
 }
 
-TEST_F(CommandLineTest, ValidRenderRequestFailsPlainlyAndWritesNothing) {
+TEST_F(CommandLineTest, ValidRenderRequestFailsPlainlyAndWritesNothing)
+{
     const std::string out = dir_ + "/out.exr";
-    const ToolRun run = runTool({kBundle, "--input", "Source=in.exr", "--demo", "--size", "64x32",
-                                 "--set", "amount=0.5", "--set", "title=", "--set", "mode=Mirror",
-                                 "--set", "enabled=off", "--set", "count=-2", "--set", "tintAlpha=1,0.5,0,1",
-                                 "--set", "offset=-1.5,2e1,0", "--time", "3", "--context", "general",
-                                 "--plugin", "com.quorvel.vitrel_sample", "--output", out});
+    const ToolRun run = runTool({kBundle,         "--input",
+                                 "Source=in.exr", "--demo",
+                                 "--size",        "64x32",
+                                 "--set",         "amount=0.5",
+                                 "--set",         "title=",
+                                 "--set",         "mode=Mirror",
+                                 "--set",         "enabled=off",
+                                 "--set",         "count=-2",
+                                 "--set",         "tintAlpha=1,0.5,0,1",
+                                 "--set",         "offset=-1.5,2e1,0",
+                                 "--time",        "3",
+                                 "--context",     "general",
+                                 "--plugin",      "com.quorvel.vitrel_sample",
+                                 "--output",      out});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.err.find("rendering is not available"), std::string::npos) << run.err;
     EXPECT_NE(access(out.c_str(), F_OK), 0) << "no output may be written";
 }
 
-TEST_F(CommandLineTest, HelpPrintsUsage) {
+TEST_F(CommandLineTest, HelpPrintsUsage)
+{
     const ToolRun run = runTool({"--help"});
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_NE(run.out.find("vitrel-render --describe BUNDLE"), std::string::npos);

@@ -104,13 +104,15 @@ const char kContextContent[] = R"({
   ]
 })";
 
-TEST(DescribeTest, ListPrintsIdentifierAndVersion) {
+TEST(DescribeTest, ListPrintsIdentifierAndVersion)
+{
     const ToolRun run = runTool({"--list", VITREL_SAMPLE_BUNDLE});
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.out, "com.quorvel.vitrel_sample 1.2\n");
 }
 
-TEST(DescribeTest, DescribeReproducesWhatTheSampleDefined) {
+TEST(DescribeTest, DescribeReproducesWhatTheSampleDefined)
+{
     const ToolRun run = runTool({"--describe", VITREL_SAMPLE_BUNDLE});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const JsonValue doc = parseJson(run.out);
@@ -143,11 +145,12 @@ TEST(DescribeTest, DescribeReproducesWhatTheSampleDefined) {
     EXPECT_NE(run.out.find("\"OfxParamPropDefault\": [1.0, 0.9, 0.8]"), std::string::npos);
 }
 
-TEST(DescribeTest, PluginThatFailsToDescribeItselfFailsWithoutOutput) {
+TEST(DescribeTest, PluginThatFailsToDescribeItselfFailsWithoutOutput)
+{
     for (const char* point : {"load", "describe", "describeInContext"}) {
         SCOPED_TRACE(point);
-        const ToolRun run = runTool({"--describe", VITREL_SAMPLE_BUNDLE},
-                                    {std::string("VITREL_SAMPLE_THROW=") + point + ":runtime"});
+        const ToolRun run =
+            runTool({"--describe", VITREL_SAMPLE_BUNDLE}, {std::string("VITREL_SAMPLE_THROW=") + point + ":runtime"});
         EXPECT_EQ(run.exitCode, 4);
         EXPECT_EQ(run.out, "");
         EXPECT_NE(run.err.find("vitrel-render: cannot load plug-in com.quorvel.vitrel_sample"), std::string::npos)
@@ -155,7 +158,8 @@ TEST(DescribeTest, PluginThatFailsToDescribeItselfFailsWithoutOutput) {
     }
 }
 
-TEST(DescribeTest, BundleWithoutPluginsIsRefused) {
+TEST(DescribeTest, BundleWithoutPluginsIsRefused)
+{
     const ToolRun run = runTool({"--list", VITREL_SAMPLE_BUNDLE}, {"VITREL_SAMPLE_THROW=getPluginIDs:runtime"});
     EXPECT_EQ(run.exitCode, 4);
     EXPECT_NE(run.err.find("offers no image-effect plug-in"), std::string::npos) << run.err;

@@ -11,7 +11,8 @@ class Parser {
 public:
     explicit Parser(const std::string& text) : s_(text) {}
 
-    JsonValue document() {
+    JsonValue document()
+    {
         JsonValue v = value();
         space();
         if (i_ != s_.size()) fail("text after the document");
@@ -19,13 +20,16 @@ public:
     }
 
 private:
-    [[noreturn]] void fail(const std::string& what) const {
+    [[noreturn]] void fail(const std::string& what) const
+    {
         throw std::runtime_error("JSON: " + what + " at offset " + std::to_string(i_));
     }
-    void space() {
+    void space()
+    {
         while (i_ < s_.size() && (s_[i_] == ' ' || s_[i_] == '\n' || s_[i_] == '\r' || s_[i_] == '\t')) ++i_;
     }
-    bool take(char c) {
+    bool take(char c)
+    {
         space();
         if (i_ < s_.size() && s_[i_] == c) {
             ++i_;
@@ -33,16 +37,19 @@ private:
         }
         return false;
     }
-    void expect(char c) {
+    void expect(char c)
+    {
         if (!take(c)) fail(std::string("expected '") + c + "'");
     }
-    void word(const char* w) {
+    void word(const char* w)
+    {
         for (const char* p = w; *p; ++p, ++i_) {
             if (i_ >= s_.size() || s_[i_] != *p) fail(std::string("expected ") + w);
         }
     }
 
-    JsonValue value() {
+    JsonValue value()
+    {
         space();
         if (i_ >= s_.size()) fail("unexpected end");
         JsonValue v;
@@ -83,7 +90,8 @@ private:
         return v;
     }
 
-    std::string numberText() {
+    std::string numberText()
+    {
         const size_t start = i_;
         auto digits = [&] {
             const size_t from = i_;
@@ -108,21 +116,27 @@ private:
         return s_.substr(start, i_ - start);
     }
 
-    unsigned hex4() {
+    unsigned hex4()
+    {
         if (i_ + 4 > s_.size()) fail("short \\u escape");
         unsigned code = 0;
         for (int k = 0; k < 4; ++k) {
             const char h = s_[i_++];
             code <<= 4;
-            if (h >= '0' && h <= '9') code |= static_cast<unsigned>(h - '0');
-            else if (h >= 'a' && h <= 'f') code |= static_cast<unsigned>(h - 'a' + 10);
-            else if (h >= 'A' && h <= 'F') code |= static_cast<unsigned>(h - 'A' + 10);
-            else fail("bad \\u escape");
+            if (h >= '0' && h <= '9')
+                code |= static_cast<unsigned>(h - '0');
+            else if (h >= 'a' && h <= 'f')
+                code |= static_cast<unsigned>(h - 'a' + 10);
+            else if (h >= 'A' && h <= 'F')
+                code |= static_cast<unsigned>(h - 'A' + 10);
+            else
+                fail("bad \\u escape");
         }
         return code;
     }
 
-    static void appendUtf8(std::string& out, unsigned code) {
+    static void appendUtf8(std::string& out, unsigned code)
+    {
         if (code < 0x80) {
             out += static_cast<char>(code);
         } else if (code < 0x800) {
@@ -140,7 +154,8 @@ private:
         }
     }
 
-    std::string string() {
+    std::string string()
+    {
         if (i_ >= s_.size() || s_[i_] != '"') fail("expected a string");
         ++i_;
         std::string out;
@@ -156,30 +171,29 @@ private:
             if (i_ >= s_.size()) fail("unterminated escape");
             const char e = s_[i_++];
             switch (e) {
-                case '"': out += '"'; break;
-                case '\\': out += '\\'; break;
-                case '/': out += '/'; break;
-                case 'b': out += '\b'; break;
-                case 'f': out += '\f'; break;
-                case 'n': out += '\n'; break;
-                case 'r': out += '\r'; break;
-                case 't': out += '\t'; break;
-                case 'u': {
-                    unsigned code = hex4();
-                    if (code >= 0xD800 && code <= 0xDBFF) {
-                        if (s_.compare(i_, 2, "\\u") != 0) fail("lone surrogate");
-                        i_ += 2;
-                        const unsigned low = hex4();
-                        if (low < 0xDC00 || low > 0xDFFF) fail("bad surrogate pair");
-                        code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
-                    } else if (code >= 0xDC00 && code <= 0xDFFF) {
-                        fail("lone surrogate");
-                    }
-                    appendUtf8(out, code);
-                    break;
+            case '"': out += '"'; break;
+            case '\\': out += '\\'; break;
+            case '/': out += '/'; break;
+            case 'b': out += '\b'; break;
+            case 'f': out += '\f'; break;
+            case 'n': out += '\n'; break;
+            case 'r': out += '\r'; break;
+            case 't': out += '\t'; break;
+            case 'u': {
+                unsigned code = hex4();
+                if (code >= 0xD800 && code <= 0xDBFF) {
+                    if (s_.compare(i_, 2, "\\u") != 0) fail("lone surrogate");
+                    i_ += 2;
+                    const unsigned low = hex4();
+                    if (low < 0xDC00 || low > 0xDFFF) fail("bad surrogate pair");
+                    code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
+                } else if (code >= 0xDC00 && code <= 0xDFFF) {
+                    fail("lone surrogate");
                 }
-                default:
-                    fail("bad escape");
+                appendUtf8(out, code);
+                break;
+            }
+            default: fail("bad escape");
             }
         }
     }
@@ -189,7 +203,8 @@ private:
 };
 
 // The first member called `name`, or nullptr.
-const JsonValue* findMember(const JsonValue& object, const std::string& name) {
+const JsonValue* findMember(const JsonValue& object, const std::string& name)
+{
     for (const auto& member : object.members) {
         if (member.first == name) return &member.second;
     }
@@ -198,14 +213,19 @@ const JsonValue* findMember(const JsonValue& object, const std::string& name) {
 
 }  // namespace
 
-const JsonValue& JsonValue::at(const std::string& name) const {
+const JsonValue& JsonValue::at(const std::string& name) const
+{
     if (const JsonValue* member = findMember(*this, name)) return *member;
     throw std::out_of_range("no member " + name);
 }
 
-bool JsonValue::has(const std::string& name) const { return findMember(*this, name) != nullptr; }
+bool JsonValue::has(const std::string& name) const
+{
+    return findMember(*this, name) != nullptr;
+}
 
-const JsonValue& JsonValue::named(const std::string& name) const {
+const JsonValue& JsonValue::named(const std::string& name) const
+{
     for (const JsonValue& item : items) {
         if (item.has("name") && item.at("name").text == name) return item;
     }
@@ -213,7 +233,8 @@ const JsonValue& JsonValue::named(const std::string& name) const {
 }
 
 // Object members compare regardless of their order; numbers by their text.
-bool operator==(const JsonValue& a, const JsonValue& b) {
+bool operator==(const JsonValue& a, const JsonValue& b)
+{
     if (a.type != b.type || a.boolean != b.boolean || a.text != b.text || a.items != b.items ||
         a.members.size() != b.members.size()) {
         return false;
@@ -224,7 +245,10 @@ bool operator==(const JsonValue& a, const JsonValue& b) {
     return true;
 }
 
-JsonValue parseJson(const std::string& document) { return Parser(document).document(); }
+JsonValue parseJson(const std::string& document)
+{
+    return Parser(document).document();
+}
 
 }  // namespace test
 }  // namespace tools

@@ -32,7 +32,10 @@ struct JsonValue {
 };
 
 bool operator==(const JsonValue& a, const JsonValue& b);
-inline bool operator!=(const JsonValue& a, const JsonValue& b) { return !(a == b); }
+inline bool operator!=(const JsonValue& a, const JsonValue& b)
+{
+    return !(a == b);
+}
 
 // Throws std::runtime_error with the offset of the first fault.
 JsonValue parseJson(const std::string& document);

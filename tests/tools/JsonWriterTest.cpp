@@ -14,7 +14,8 @@ namespace tools {
 namespace test {
 namespace {
 
-TEST(JsonWriterTest, StringsAreEscapedAndReadBack) {
+TEST(JsonWriterTest, StringsAreEscapedAndReadBack)
+{
     struct Case {
         std::string written;
         std::string readBack;
@@ -36,15 +37,26 @@ TEST(JsonWriterTest, StringsAreEscapedAndReadBack) {
     }
 }
 
-TEST(JsonWriterTest, DoublesAreShortestRoundTripsWithADecimalPoint) {
+TEST(JsonWriterTest, DoublesAreShortestRoundTripsWithADecimalPoint)
+{
     struct Case {
         double value;
         const char* text;
     };
     const Case cases[] = {
-        {170.0, "170.0"}, {0.0, "0.0"},   {-2.0, "-2.0"},   {0.1, "0.1"}, {0.9, "0.9"},
-        {1e300, "1e+300"}, {-1.5e-7, "-1.5e-07"}, {1.0 / 3.0, "0.3333333333333333"}, {1e16, "10000000000000000.0"}, {1e17, "1e+17"},
-        {0.00001, "0.00001"}, {1e-6, "1e-06"}, {123456.789, "123456.789"},
+        {170.0, "170.0"},
+        {0.0, "0.0"},
+        {-2.0, "-2.0"},
+        {0.1, "0.1"},
+        {0.9, "0.9"},
+        {1e300, "1e+300"},
+        {-1.5e-7, "-1.5e-07"},
+        {1.0 / 3.0, "0.3333333333333333"},
+        {1e16, "10000000000000000.0"},
+        {1e17, "1e+17"},
+        {0.00001, "0.00001"},
+        {1e-6, "1e-06"},
+        {123456.789, "123456.789"},
     };
     for (const Case& c : cases) EXPECT_EQ(JsonWriter::formatDouble(c.value), c.text);
     for (double v : {DBL_MAX, -DBL_MAX, DBL_MIN, 123456789.125, 0.01}) {
@@ -54,7 +66,8 @@ TEST(JsonWriterTest, DoublesAreShortestRoundTripsWithADecimalPoint) {
     EXPECT_EQ(JsonWriter::formatDouble(NAN), "null");
 }
 
-TEST(JsonWriterTest, NestedDocumentParses) {
+TEST(JsonWriterTest, NestedDocumentParses)
+{
     std::ostringstream text;
     JsonWriter json(text);
     json.beginObject();

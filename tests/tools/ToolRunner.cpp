@@ -17,11 +17,13 @@ namespace {
 // again however the run ends.
 class CaptureFile {
 public:
-    explicit CaptureFile(const std::string& stream) : path_("/tmp/vitrel-render-" + stream + "-XXXXXX") {
+    explicit CaptureFile(const std::string& stream) : path_("/tmp/vitrel-render-" + stream + "-XXXXXX")
+    {
         fd_ = mkstemp(path_.data());
         if (fd_ < 0) throw std::runtime_error("cannot create a file to capture " + stream);
     }
-    ~CaptureFile() {
+    ~CaptureFile()
+    {
         close(fd_);
         unlink(path_.c_str());
     }
@@ -29,7 +31,8 @@ public:
     CaptureFile& operator=(const CaptureFile&) = delete;
 
     int fd() const { return fd_; }
-    std::string text() const {
+    std::string text() const
+    {
         std::ifstream in(path_, std::ios::binary);
         std::ostringstream text;
         text << in.rdbuf();
@@ -43,7 +46,8 @@ private:
 
 }  // namespace
 
-ToolRun runTool(const std::vector<std::string>& args, const std::vector<std::string>& environment) {
+ToolRun runTool(const std::vector<std::string>& args, const std::vector<std::string>& environment)
+{
     const CaptureFile out("out");
     const CaptureFile err("err");
 

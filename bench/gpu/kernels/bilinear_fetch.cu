@@ -3,8 +3,8 @@
 
 #include "gpu/Device.h"
 
-__global__ void bilinearFetchKernel(cudaTextureObject_t source, cudaSurfaceObject_t destination, int width,
-                                    int height, int fetches)
+__global__ void bilinearFetchKernel(cudaTextureObject_t source, cudaSurfaceObject_t destination, int width, int height,
+                                    int fetches)
 {
     const int x = static_cast<int>(blockIdx.x * blockDim.x + threadIdx.x);
     const int y = static_cast<int>(blockIdx.y * blockDim.y + threadIdx.y);

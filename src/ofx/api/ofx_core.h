@@ -40,8 +40,8 @@ typedef double OfxTime;
 typedef struct OfxPropertySetStruct* OfxPropertySetHandle;
 
 /* Main and interact entry point of a plug-in. */
-typedef OfxStatus(OfxPluginEntryPoint)(const char* action, const void* handle,
-                                       OfxPropertySetHandle inArgs, OfxPropertySetHandle outArgs);
+typedef OfxStatus(OfxPluginEntryPoint)(const char* action, const void* handle, OfxPropertySetHandle inArgs,
+                                       OfxPropertySetHandle outArgs);
 
 /* ---- Status codes ---- */
 
@@ -193,10 +193,10 @@ OFX_ABI_CHECK(sizeof(OfxRectD) == 32 && offsetof(OfxRectD, y1) == 8 && offsetof(
               "OfxRectD layout");
 OFX_ABI_CHECK(sizeof(OfxHost) == 16 && offsetof(OfxHost, host) == 0 && offsetof(OfxHost, fetchSuite) == 8,
               "OfxHost layout");
-OFX_ABI_CHECK(sizeof(OfxPlugin) == 48 && offsetof(OfxPlugin, pluginApi) == 0 &&
-                  offsetof(OfxPlugin, apiVersion) == 8 && offsetof(OfxPlugin, pluginIdentifier) == 16 &&
-                  offsetof(OfxPlugin, pluginVersionMajor) == 24 && offsetof(OfxPlugin, pluginVersionMinor) == 28 &&
-                  offsetof(OfxPlugin, setHost) == 32 && offsetof(OfxPlugin, mainEntry) == 40,
+OFX_ABI_CHECK(sizeof(OfxPlugin) == 48 && offsetof(OfxPlugin, pluginApi) == 0 && offsetof(OfxPlugin, apiVersion) == 8 &&
+                  offsetof(OfxPlugin, pluginIdentifier) == 16 && offsetof(OfxPlugin, pluginVersionMajor) == 24 &&
+                  offsetof(OfxPlugin, pluginVersionMinor) == 28 && offsetof(OfxPlugin, setHost) == 32 &&
+                  offsetof(OfxPlugin, mainEntry) == 40,
               "OfxPlugin layout");
 
 #endif /* VITREL_OFX_CORE_H */

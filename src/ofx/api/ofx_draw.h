@@ -38,12 +38,12 @@ typedef enum OfxDrawLineStipplePattern {
 } OfxDrawLineStipplePattern;
 
 typedef enum OfxDrawPrimitive {
-    kOfxDrawPrimitiveLines = 0,      /* n points: n/2 separate segments */
-    kOfxDrawPrimitiveLineStrip = 1,  /* n points: n-1 connected segments */
-    kOfxDrawPrimitiveLineLoop = 2,   /* n points: n segments, closed */
-    kOfxDrawPrimitiveRectangle = 3,  /* 2 opposite corners, filled */
-    kOfxDrawPrimitivePolygon = 4,    /* n points, filled */
-    kOfxDrawPrimitiveEllipse = 5     /* 2 corners of the bounding box, outline */
+    kOfxDrawPrimitiveLines = 0,     /* n points: n/2 separate segments */
+    kOfxDrawPrimitiveLineStrip = 1, /* n points: n-1 connected segments */
+    kOfxDrawPrimitiveLineLoop = 2,  /* n points: n segments, closed */
+    kOfxDrawPrimitiveRectangle = 3, /* 2 opposite corners, filled */
+    kOfxDrawPrimitivePolygon = 4,   /* n points, filled */
+    kOfxDrawPrimitiveEllipse = 5    /* 2 corners of the bounding box, outline */
 } OfxDrawPrimitive;
 
 /* Flags for drawText's alignment argument. */
@@ -71,8 +71,7 @@ typedef struct OfxDrawSuiteV1 {
 }
 #endif
 
-OFX_ABI_CHECK(sizeof(OfxStandardColour) == 4 && sizeof(OfxDrawLineStipplePattern) == 4 &&
-                  sizeof(OfxDrawPrimitive) == 4,
+OFX_ABI_CHECK(sizeof(OfxStandardColour) == 4 && sizeof(OfxDrawLineStipplePattern) == 4 && sizeof(OfxDrawPrimitive) == 4,
               "draw enums are int-sized");
 OFX_ABI_CHECK(sizeof(OfxDrawSuiteV1) == 6 * 8 && offsetof(OfxDrawSuiteV1, draw) == 4 * 8 &&
                   offsetof(OfxDrawSuiteV1, drawText) == 5 * 8,

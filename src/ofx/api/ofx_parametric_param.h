@@ -25,10 +25,9 @@ extern "C" {
 #define kOfxParamPropParametricRange "OfxParamPropParametricRange"
 
 typedef struct OfxParametricParameterSuiteV1 {
-    OfxStatus (*parametricParamGetValue)(OfxParamHandle param, int curveIndex, OfxTime time,
-                                         double parametricPosition, double* returnValue);
-    OfxStatus (*parametricParamGetNControlPoints)(OfxParamHandle param, int curveIndex, double time,
-                                                  int* returnValue);
+    OfxStatus (*parametricParamGetValue)(OfxParamHandle param, int curveIndex, OfxTime time, double parametricPosition,
+                                         double* returnValue);
+    OfxStatus (*parametricParamGetNControlPoints)(OfxParamHandle param, int curveIndex, double time, int* returnValue);
     OfxStatus (*parametricParamGetNthControlPoint)(OfxParamHandle param, int curveIndex, double time, int nthCtl,
                                                    double* key, double* value);
     OfxStatus (*parametricParamSetNthControlPoint)(OfxParamHandle param, int curveIndex, double time, int nthCtl,

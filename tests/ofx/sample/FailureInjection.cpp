@@ -13,7 +13,8 @@ struct NotAStandardException {
     int code;
 };
 
-bool configured(const std::string& point, std::string& kind) {
+bool configured(const std::string& point, std::string& kind)
+{
     const char* value = std::getenv("VITREL_SAMPLE_THROW");
     if (!value) return false;
     const std::string text(value);
@@ -25,12 +26,14 @@ bool configured(const std::string& point, std::string& kind) {
 
 }  // namespace
 
-bool injected(const std::string& point, const std::string& kind) {
+bool injected(const std::string& point, const std::string& kind)
+{
     std::string configuredKind;
     return configured(point, configuredKind) && configuredKind == kind;
 }
 
-void maybeThrow(const std::string& point) {
+void maybeThrow(const std::string& point)
+{
     std::string kind;
     if (!configured(point, kind)) return;
     if (kind == "runtime") throw std::runtime_error("injected failure in " + point);

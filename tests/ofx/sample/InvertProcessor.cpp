@@ -7,7 +7,8 @@ namespace sample {
 
 InvertProcessor::InvertProcessor(OFX::ImageEffect& effect) : OFX::ImageProcessor(effect) {}
 
-void InvertProcessor::multiThreadProcessImages(OfxRectI window) {
+void InvertProcessor::multiThreadProcessImages(OfxRectI window)
+{
     // Runs on the host's worker threads: a failure here must still reach the host as a status.
     maybeThrow("process");
     for (int y = window.y1; y < window.y2; ++y) {

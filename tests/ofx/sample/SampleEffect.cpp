@@ -9,7 +9,8 @@
 namespace sample {
 namespace {
 
-void requireFloatRGBA(const OFX::Image& image) {
+void requireFloatRGBA(const OFX::Image& image)
+{
     if (image.getPixelDepth() != OFX::eBitDepthFloat || image.getPixelComponents() != OFX::ePixelComponentRGBA) {
         throw OFX::Exception::Suite(kOfxStatErrUnsupported, "the sample renders float RGBA images only");
     }
@@ -18,11 +19,13 @@ void requireFloatRGBA(const OFX::Image& image) {
 }  // namespace
 
 SampleEffect::SampleEffect(OfxImageEffectHandle handle)
-    : OFX::ImageEffect(handle), source_(fetchClip("Source")), output_(fetchClip("Output")) {
+    : OFX::ImageEffect(handle), source_(fetchClip("Source")), output_(fetchClip("Output"))
+{
     maybeThrow("createInstance");
 }
 
-void SampleEffect::render(const OFX::RenderArguments& args) {
+void SampleEffect::render(const OFX::RenderArguments& args)
+{
     maybeThrow("render");
     std::unique_ptr<OFX::Image> dst(output_->fetchImage(args.time));
     if (!dst) throw OFX::Exception::Suite(kOfxStatFailed, "no output image");
@@ -39,8 +42,8 @@ void SampleEffect::render(const OFX::RenderArguments& args) {
     processor.process();
 }
 
-bool SampleEffect::isIdentity(const OFX::IsIdentityArguments& args, OFX::Clip*& identityClip,
-                              double& identityTime) {
+bool SampleEffect::isIdentity(const OFX::IsIdentityArguments& args, OFX::Clip*& identityClip, double& identityTime)
+{
     maybeThrow("isIdentity");
     if (fetchBooleanParam("enabled")->getValueAtTime(args.time)) return false;
     identityClip = source_;
@@ -48,7 +51,8 @@ bool SampleEffect::isIdentity(const OFX::IsIdentityArguments& args, OFX::Clip*& 
     return true;
 }
 
-void SampleEffect::changedParam(const OFX::InstanceChangedArgs& args, const std::string& paramName) {
+void SampleEffect::changedParam(const OFX::InstanceChangedArgs& args, const std::string& paramName)
+{
     maybeThrow("changedParam");
     if (args.reason == OFX::eChangePluginEdit) return;
     if (paramName == "bump") bump(args.time);
@@ -57,7 +61,8 @@ void SampleEffect::changedParam(const OFX::InstanceChangedArgs& args, const std:
 
 // Each kind is read at the change's time and written back transformed in
 // a way that exposes swapped or lost components.
-void SampleEffect::bump(double time) {
+void SampleEffect::bump(double time)
+{
     beginEditBlock("Bump");
     OFX::DoubleParam* amount = fetchDoubleParam("amount");
     amount->setValue(1.0 - amount->getValueAtTime(time));
@@ -96,7 +101,8 @@ void SampleEffect::bump(double time) {
     endEditBlock();
 }
 
-void SampleEffect::refresh(double time) {
+void SampleEffect::refresh(double time)
+{
     OFX::ChoiceParam* mode = fetchChoiceParam("mode");
     mode->resetOptions();
     mode->appendOption("Clamp", "Clamp");
@@ -108,7 +114,8 @@ void SampleEffect::refresh(double time) {
         fetchStringParam("title")->setValue("source " + std::to_string(static_cast<int>(rod.x2 - rod.x1)) + "x" +
                                             std::to_string(static_cast<int>(rod.y2 - rod.y1)));
     }
-    if (paramExists("curve")) fetchDoubleParam("amount")->setValue(fetchParametricParam("curve")->getValue(0, time, 0.5));
+    if (paramExists("curve"))
+        fetchDoubleParam("amount")->setValue(fetchParametricParam("curve")->getValue(0, time, 0.5));
     sendMessage(OFX::Message::eMessageMessage, "sample.refresh", "Options refreshed");
 }
 

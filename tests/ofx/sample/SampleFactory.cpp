@@ -9,16 +9,24 @@ namespace sample {
 
 SampleFactory::SampleFactory() : OFX::PluginFactoryHelper<SampleFactory>("com.quorvel.vitrel_sample", 1, 2) {}
 
-const std::string& SampleFactory::getID() const {
+const std::string& SampleFactory::getID() const
+{
     maybeThrow("getID");
     return PluginFactoryHelper::getID();
 }
 
-void SampleFactory::load() { maybeThrow("load"); }
+void SampleFactory::load()
+{
+    maybeThrow("load");
+}
 
-void SampleFactory::unload() { maybeThrow("unload"); }
+void SampleFactory::unload()
+{
+    maybeThrow("unload");
+}
 
-void SampleFactory::describe(OFX::ImageEffectDescriptor& desc) {
+void SampleFactory::describe(OFX::ImageEffectDescriptor& desc)
+{
     maybeThrow("describe");
     desc.setLabels("Vitrel Sample", "Sample", "Vitrel Sample Invert");
     desc.setPluginGrouping("Vitrel Tests");
@@ -40,7 +48,8 @@ void SampleFactory::describe(OFX::ImageEffectDescriptor& desc) {
     if (host && host->supportsOverlays) desc.setOverlayInteractDescriptor(new SampleOverlayDescriptor);
 }
 
-void SampleFactory::describeInContext(OFX::ImageEffectDescriptor& desc, OFX::ContextEnum) {
+void SampleFactory::describeInContext(OFX::ImageEffectDescriptor& desc, OFX::ContextEnum)
+{
     maybeThrow("describeInContext");
     OFX::ClipDescriptor* source = desc.defineClip("Source");
     source->addSupportedComponent(OFX::ePixelComponentRGBA);
@@ -145,13 +154,15 @@ void SampleFactory::describeInContext(OFX::ImageEffectDescriptor& desc, OFX::Con
     }
 }
 
-OFX::ImageEffect* SampleFactory::createInstance(OfxImageEffectHandle handle, OFX::ContextEnum) {
+OFX::ImageEffect* SampleFactory::createInstance(OfxImageEffectHandle handle, OFX::ContextEnum)
+{
     return new SampleEffect(handle);
 }
 
 }  // namespace sample
 
-void OFX::Plugin::getPluginIDs(OFX::PluginFactoryArray& ids) {
+void OFX::Plugin::getPluginIDs(OFX::PluginFactoryArray& ids)
+{
     sample::maybeThrow("getPluginIDs");
     if (sample::injected("getPluginIDs", "null")) {
         ids.push_back(nullptr);

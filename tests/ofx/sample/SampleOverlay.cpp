@@ -14,19 +14,25 @@ const double kArm = 10.0;
 
 }  // namespace
 
-SampleOverlayDescriptor::SampleOverlayDescriptor() { maybeThrow("overlayDescriptor"); }
+SampleOverlayDescriptor::SampleOverlayDescriptor()
+{
+    maybeThrow("overlayDescriptor");
+}
 
 SampleOverlay::SampleOverlay(OfxInteractHandle handle, OFX::ImageEffect* effect)
-    : OFX::OverlayInteract(handle), center_(effect ? effect->fetchDouble2DParam("center") : nullptr) {}
+    : OFX::OverlayInteract(handle), center_(effect ? effect->fetchDouble2DParam("center") : nullptr)
+{}
 
-bool SampleOverlay::draw(const OFX::DrawArgs& args) {
+bool SampleOverlay::draw(const OFX::DrawArgs& args)
+{
     maybeThrow("draw");
     const OfxDrawSuiteV1* suite = OFX::getDrawSuite();
     if (!suite || !args.context || !center_) return false;
     const OfxPointD c = center_->getValueAtTime(args.time);
     const double dx = kArm * args.pixelScale.x;
     const double dy = kArm * args.pixelScale.y;
-    const OfxRGBAColourF colour = dragging_ ? OfxRGBAColourF{0.0f, 1.0f, 0.0f, 1.0f} : OfxRGBAColourF{1.0f, 1.0f, 1.0f, 1.0f};
+    const OfxRGBAColourF colour =
+        dragging_ ? OfxRGBAColourF{0.0f, 1.0f, 0.0f, 1.0f} : OfxRGBAColourF{1.0f, 1.0f, 1.0f, 1.0f};
     suite->setColour(args.context, &colour);
     suite->setLineWidth(args.context, 2.0f);
     suite->setLineStipple(args.context, kOfxDrawLineStipplePatternSolid);
@@ -39,7 +45,8 @@ bool SampleOverlay::draw(const OFX::DrawArgs& args) {
     return true;
 }
 
-bool SampleOverlay::penDown(const OFX::PenArgs& args) {
+bool SampleOverlay::penDown(const OFX::PenArgs& args)
+{
     maybeThrow("penDown");
     if (!center_ || !_effect) return false;
     const OfxPointD c = center_->getValueAtTime(args.time);
@@ -53,21 +60,24 @@ bool SampleOverlay::penDown(const OFX::PenArgs& args) {
     return true;
 }
 
-bool SampleOverlay::penMotion(const OFX::PenArgs& args) {
+bool SampleOverlay::penMotion(const OFX::PenArgs& args)
+{
     if (!dragging_) return false;
     center_->setValue(args.penPosition);
     requestRedraw();
     return true;
 }
 
-bool SampleOverlay::penUp(const OFX::PenArgs& args) {
+bool SampleOverlay::penUp(const OFX::PenArgs& args)
+{
     if (!dragging_) return false;
     center_->setValue(args.penPosition);
     endDrag();
     return true;
 }
 
-bool SampleOverlay::keyDown(const OFX::KeyArgs& args) {
+bool SampleOverlay::keyDown(const OFX::KeyArgs& args)
+{
     maybeThrow("keyDown");
     if (args.keySymbol != kOfxKey_Home || !center_) return false;
     center_->setValue(0.0, 0.0);
@@ -75,17 +85,20 @@ bool SampleOverlay::keyDown(const OFX::KeyArgs& args) {
     return true;
 }
 
-bool SampleOverlay::gainFocus(const OFX::FocusArgs&) {
+bool SampleOverlay::gainFocus(const OFX::FocusArgs&)
+{
     requestRedraw();
     return true;
 }
 
-bool SampleOverlay::loseFocus(const OFX::FocusArgs&) {
+bool SampleOverlay::loseFocus(const OFX::FocusArgs&)
+{
     if (dragging_) endDrag();
     return true;
 }
 
-void SampleOverlay::endDrag() {
+void SampleOverlay::endDrag()
+{
     dragging_ = false;
     _effect->endEditBlock();
     requestRedraw();
