@@ -1,11 +1,13 @@
 #include "definition/OverlayColor.h"
 
 #include "definition/XMLNumbers.h"
-#include "framework/Logger.h"
+#include "log/Logger.h"
 
 #include <algorithm>
 #include <cctype>
 #include <unordered_map>
+
+namespace vitrel {
 
 namespace {
 
@@ -99,3 +101,5 @@ OverlayColorDef parseOverlayColor(const std::string& text)
     Logger::getInstance().logMessage(LogLevel::INFO, "Unknown overlay color '%s', using white", text.c_str());
     return color;
 }
+
+}  // namespace vitrel

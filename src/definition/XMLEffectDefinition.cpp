@@ -1,12 +1,14 @@
 #include "definition/XMLEffectDefinition.h"
 
-#include "framework/Logger.h"
+#include "log/Logger.h"
 
 #include <pugixml.hpp>
 
 #include <stdexcept>
 
 #include <sys/stat.h>
+
+namespace vitrel {
 
 XMLEffectDefinition::XMLEffectDefinition()
 {
@@ -147,3 +149,5 @@ std::size_t XMLEffectDefinition::getTotalKernels(const std::string& platform) co
 {
     return getKernelsForPlatform(platform).size();
 }
+
+}  // namespace vitrel

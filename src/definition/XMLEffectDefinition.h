@@ -9,6 +9,8 @@ namespace pugi {
 class xml_node;
 }
 
+namespace vitrel {
+
 // The read-only model of an effect definition document: identity, input
 // clips, bundled textures, parameters and their interface groups, GPU
 // pipeline, identity conditions and on-screen overlays. Records are plain
@@ -251,3 +253,5 @@ private:
     std::vector<OverlayDef> overlays_;
     OverlayCoordSystem overlayCoordSystem_ = OverlayCoordSystem::UV;
 };
+
+}  // namespace vitrel

@@ -7,6 +7,8 @@
 
 #include <stdexcept>
 
+namespace vitrel {
+
 void XMLEffectDefinition::parseIdentityConditions(const pugi::xml_node& conditions)
 {
     for (pugi::xml_node condition : conditions.children("condition")) {
@@ -26,3 +28,5 @@ void XMLEffectDefinition::parseIdentityConditions(const pugi::xml_node& conditio
         identityConditions_.push_back(std::move(def));
     }
 }
+
+}  // namespace vitrel

@@ -1,11 +1,13 @@
 // The inputs and resources sections of XMLEffectDefinition.
 #include "definition/XMLEffectDefinition.h"
 
-#include "framework/Logger.h"
+#include "log/Logger.h"
 
 #include <pugixml.hpp>
 
 #include <stdexcept>
+
+namespace vitrel {
 
 void XMLEffectDefinition::parseInputs(const pugi::xml_node& inputs)
 {
@@ -85,3 +87,5 @@ void XMLEffectDefinition::parseResources(const pugi::xml_node& resources)
     }
     log.logMessage(LogLevel::INFO, "Parsed %zu bundled resources", bundledResources_.size());
 }
+
+}  // namespace vitrel

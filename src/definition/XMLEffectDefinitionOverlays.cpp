@@ -3,11 +3,13 @@
 
 #include "definition/OverlayColor.h"
 #include "definition/XMLNumbers.h"
-#include "framework/Logger.h"
+#include "log/Logger.h"
 
 #include <pugixml.hpp>
 
 #include <cstring>
+
+namespace vitrel {
 
 namespace {
 
@@ -105,3 +107,5 @@ void XMLEffectDefinition::parseOverlays(const pugi::xml_node& overlays)
     }
     log.logMessage(LogLevel::INFO, "Parsed %zu overlays", overlays_.size());
 }
+
+}  // namespace vitrel

@@ -7,6 +7,8 @@
 
 #include <stdexcept>
 
+namespace vitrel {
+
 namespace {
 
 bool isNumericType(const std::string& type)
@@ -128,3 +130,5 @@ void XMLEffectDefinition::parseComponents(const pugi::xml_node& parameter, Param
         def.components.push_back(std::move(componentDef));
     }
 }
+
+}  // namespace vitrel

@@ -2,12 +2,14 @@
 // may still carry: `step` lists and a flat `kernels` list.
 #include "definition/XMLEffectDefinition.h"
 
-#include "framework/Logger.h"
+#include "log/Logger.h"
 
 #include <pugixml.hpp>
 
 #include <cstring>
 #include <stdexcept>
+
+namespace vitrel {
 
 namespace {
 
@@ -106,3 +108,5 @@ void XMLEffectDefinition::parseKernelList(const pugi::xml_node& kernels)
         kernels_.push_back(std::move(kernel));
     }
 }
+
+}  // namespace vitrel

@@ -2,11 +2,13 @@
 // document's parameters.
 #include "definition/XMLEffectDefinition.h"
 
-#include "framework/Logger.h"
+#include "log/Logger.h"
 
 #include <pugixml.hpp>
 
 #include <stdexcept>
+
+namespace vitrel {
 
 void XMLEffectDefinition::parseUI(const pugi::xml_node& ui)
 {
@@ -48,3 +50,5 @@ XMLEffectDefinition::UIParameterDef XMLEffectDefinition::parseParameterReference
         throw std::runtime_error("Referenced parameter does not exist: " + def.name);
     return def;
 }
+
+}  // namespace vitrel

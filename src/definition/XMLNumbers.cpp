@@ -7,6 +7,8 @@
 #include <locale.h>
 #include <stdexcept>
 
+namespace vitrel {
+
 namespace XMLNumbers {
 
 namespace {
@@ -62,3 +64,5 @@ double readListNumber(const std::string& entry, const char* listName, const std:
 }
 
 }  // namespace XMLNumbers
+
+}  // namespace vitrel

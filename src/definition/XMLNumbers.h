@@ -7,6 +7,8 @@ namespace pugi {
 class xml_attribute;
 }
 
+namespace vitrel {
+
 // Number reading for definition documents. The C library's readers follow the
 // process locale, and hosts often set the user's: a decimal comma would read
 // "0.5" as 0. These always read '.' as the decimal point.
@@ -30,3 +32,5 @@ std::vector<std::string> splitAtCommas(const std::string& text);
 double readListNumber(const std::string& entry, const char* listName, const std::string& parameterName);
 
 }  // namespace XMLNumbers
+
+}  // namespace vitrel

@@ -1,9 +1,11 @@
 #include "framework/EffectDefinitionRegistry.h"
 
-#include "framework/Logger.h"
+#include "log/Logger.h"
 
 #include <mutex>
 #include <unordered_map>
+
+namespace vitrel {
 
 namespace {
 
@@ -51,3 +53,5 @@ void EffectDefinitionRegistry::clear()
     std::lock_guard<std::mutex> lock(r.mutex);
     r.definitions.clear();
 }
+
+}  // namespace vitrel

@@ -2,6 +2,8 @@
 
 #include <string>
 
+namespace vitrel {
+
 class XMLEffectDefinition;
 
 // Process-wide table of parsed effect definitions, keyed by effect name.
@@ -21,3 +23,5 @@ public:
     // Forgets every entry; the definitions themselves are not owned here.
     static void clear();
 };
+
+}  // namespace vitrel

@@ -7,13 +7,15 @@
 
 #include "framework/BuildConstants.h"
 #include "framework/EffectDefinitionRegistry.h"
-#include "framework/Logger.h"
+#include "log/Logger.h"
 #include "gpu/Backends.h"
 #include "ofx/ImageEffectDescriptor.h"
 #include "ofx/Suites.h"
 #include "params/XMLInputManager.h"
 #include "params/XMLParameterManager.h"
 #include "render/GenericEffect.h"
+
+namespace vitrel {
 
 namespace {
 
@@ -278,3 +280,5 @@ OFX::ImageEffect* GenericEffectFactory::createInstance(OfxImageEffectHandle hand
     log().logMessage(LogLevel::DEBUG, "  Factory XML file: %s", xmlPath.c_str());
     return new GenericEffect(handle, xmlPath);
 }
+
+}  // namespace vitrel

@@ -5,6 +5,8 @@
 #include "definition/XMLEffectDefinition.h"
 #include "ofx/PluginFactory.h"
 
+namespace vitrel {
+
 // The plug-in factory of the one effect a build carries. It parses the
 // embedded definition document once, registers it by effect name, and
 // answers the host's describe, describe-in-context and create-instance
@@ -36,3 +38,5 @@ private:
     XMLEffectDefinition definition;
     std::string xmlPath;
 };
+
+}  // namespace vitrel

@@ -4,8 +4,10 @@
 
 #include "framework/BuildConstants.h"
 #include "framework/GenericEffectFactory.h"
-#include "framework/Logger.h"
+#include "log/Logger.h"
 #include "ofx/PluginFactory.h"
+
+namespace vitrel {
 
 namespace {
 
@@ -23,8 +25,12 @@ std::string unquoteEffectName(const std::string& name)
     return name;
 }
 
+}  // namespace vitrel
+
 void OFX::Plugin::getPluginIDs(OFX::PluginFactoryArray& ids)
 {
+    using namespace vitrel;
+
     Logger& log = Logger::getInstance();
     log.setDebugLevel(LogLevel::INFO);
     log.setEffectName(unquoteEffectName(EFFECT_NAME));

@@ -4,6 +4,8 @@
 
 #include "params/TruncateToInt.h"
 
+namespace vitrel {
+
 namespace {
 
 // The start of a number in `text`: leading white space skipped, and a '+'
@@ -166,3 +168,5 @@ std::string ParameterValue::getType() const
     }
     return "unknown";
 }
+
+}  // namespace vitrel

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+namespace vitrel {
+
 // The value of one effect parameter as it travels between the render engine,
 // identity conditions and presets: a double, int, bool, text or a vector of
 // two to four doubles (colours travel as vec3 RGB or vec4 RGBA, choices as
@@ -49,3 +51,5 @@ private:
     std::string text_;
     double components_[4] = {0.0, 0.0, 0.0, 0.0};
 };
+
+}  // namespace vitrel

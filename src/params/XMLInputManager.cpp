@@ -4,8 +4,10 @@
 #include <cctype>
 #include <exception>
 
-#include "framework/Logger.h"
+#include "log/Logger.h"
 #include "ofx/ImageEffectDescriptor.h"
+
+namespace vitrel {
 
 namespace {
 
@@ -90,3 +92,5 @@ OFX::ClipDescriptor* XMLInputManager::createClip(const XMLEffectDefinition::Inpu
     }
     return nullptr;
 }
+
+}  // namespace vitrel

@@ -10,6 +10,8 @@ class ClipDescriptor;
 class ImageEffectDescriptor;
 }  // namespace OFX
 
+namespace vitrel {
+
 // Defines the effect's clips from the inputs of its definition during
 // describe-in-context: one RGBA clip per input, in document order, then the
 // output clip. Holds no state; use one per describe-in-context call.
@@ -27,3 +29,5 @@ public:
     // Defines the clip of one input; null when the host refused it.
     OFX::ClipDescriptor* createClip(const XMLEffectDefinition::InputDef& input, OFX::ImageEffectDescriptor& descriptor);
 };
+
+}  // namespace vitrel

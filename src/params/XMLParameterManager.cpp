@@ -5,9 +5,11 @@
 #include <utility>
 #include <vector>
 
-#include "framework/Logger.h"
+#include "log/Logger.h"
 #include "ofx/ImageEffectDescriptor.h"
 #include "params/TruncateToInt.h"
+
+namespace vitrel {
 
 namespace {
 
@@ -362,3 +364,5 @@ bool XMLParameterManager::organizeUI(const XMLEffectDefinition& definition, OFX:
     }
     return false;
 }
+
+}  // namespace vitrel

@@ -22,6 +22,8 @@ class ParametricParamDescriptor;
 class PageParamDescriptor;
 }  // namespace OFX
 
+namespace vitrel {
+
 // Turns the parameter records of a definition into OFX parameter descriptors
 // during describe-in-context, then lays them out: one page, one group per
 // interface group, each referenced parameter parented to its group.
@@ -72,3 +74,5 @@ private:
     OFX::PageParamDescriptor* firstPage(PageMap& pages, OFX::ImageEffectDescriptor& descriptor);
     void defineParameter(const ParameterDef& def, OFX::ImageEffectDescriptor& descriptor);
 };
+
+}  // namespace vitrel

@@ -5,9 +5,11 @@
 #include <stdexcept>
 
 #include "framework/BuildConstants.h"
-#include "framework/Logger.h"
+#include "log/Logger.h"
 #include "ofx/Exceptions.h"
 #include "params/TruncateToInt.h"
+
+namespace vitrel {
 
 namespace {
 
@@ -356,3 +358,5 @@ void GenericEffect::setupAndProcess(const OFX::RenderArguments& args)
         throw;
     }
 }
+
+}  // namespace vitrel

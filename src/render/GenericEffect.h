@@ -8,6 +8,8 @@
 #include "ofx/ImageEffect.h"
 #include "params/ParameterValue.h"
 
+namespace vitrel {
+
 // One instance of the effect. It parses its own copy of the definition,
 // fetches its clips at construction and its parameters on first need, and
 // answers the host's render and is-identity actions.
@@ -49,3 +51,5 @@ private:
     std::map<std::string, OFX::Clip*> clipTable;
     std::mutex parameterLock;
 };
+
+}  // namespace vitrel

@@ -14,6 +14,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+using namespace vitrel;
+
 namespace {
 
 using Definition = XMLEffectDefinition;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/Logger.h"
+#include "log/Logger.h"
 #include "LogLines.h"
 
 #include <gtest/gtest.h>
@@ -22,13 +22,13 @@ public:
         name_ = std::string("DefinitionTest ") + test->test_suite_name() + "." + test->name() + " " +
                 std::to_string(::getpid());
         removeFiles(name_);
-        Logger::getInstance().setDebugLevel(LogLevel::DEBUG);
-        Logger::getInstance().setEffectName(name_);
+        vitrel::Logger::getInstance().setDebugLevel(vitrel::LogLevel::DEBUG);
+        vitrel::Logger::getInstance().setEffectName(name_);
     }
 
     ~LogCapture()
     {
-        Logger::getInstance().setEffectName(name_ + " done");
+        vitrel::Logger::getInstance().setEffectName(name_ + " done");
         removeFiles(name_);
         removeFiles(name_ + " done");
     }
@@ -39,7 +39,7 @@ public:
     // The "[LEVEL] text" lines written so far, without the session header.
     std::vector<std::string> lines() const
     {
-        Logger::getInstance().flush();
+        vitrel::Logger::getInstance().flush();
         std::vector<std::string> result;
         for (const std::string& line : vitrel_test::readLines("/tmp/" + name_ + "_plugin_log.txt"))
             if (line.rfind("[", 0) == 0) result.push_back(line);

@@ -7,6 +7,8 @@
 
 #include <string>
 
+using namespace vitrel;
+
 namespace {
 
 struct FailureCase {

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+using namespace vitrel;
+
 extern const char EMBEDDED_XML[];
 
 namespace {

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+using namespace vitrel;
+
 namespace {
 
 using vitrel::host::Host;

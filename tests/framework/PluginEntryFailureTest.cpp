@@ -1,12 +1,14 @@
 // A plug-in built from a document that does not parse
 // (tests/framework/fixtures/unparsable.xml), linked into this executable.
-#include "framework/Logger.h"
+#include "log/Logger.h"
 #include "LogLines.h"
 #include "ofx/api/ofx_api.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+
+using namespace vitrel;
 
 extern "C" int OfxGetNumberOfPlugins(void);
 extern "C" OfxPlugin* OfxGetPlugin(int nth);

@@ -3,7 +3,7 @@
 // so the first entry-point call below is the process's first.
 #include "definition/XMLEffectDefinition.h"
 #include "framework/EffectDefinitionRegistry.h"
-#include "framework/Logger.h"
+#include "log/Logger.h"
 #include "LogLines.h"
 #include "ofx/api/ofx_api.h"
 
@@ -14,6 +14,8 @@
 #include <fstream>
 #include <string>
 #include <vector>
+
+using namespace vitrel;
 
 extern "C" int OfxGetNumberOfPlugins(void);
 extern "C" OfxPlugin* OfxGetPlugin(int nth);

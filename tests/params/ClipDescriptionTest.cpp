@@ -14,6 +14,8 @@
 #include "ofx/api/ofx_image_effect.h"
 #include "ofx/api/ofx_param.h"
 
+using namespace vitrel;
+
 namespace {
 
 namespace host = vitrel::host;

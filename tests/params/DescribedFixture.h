@@ -3,7 +3,7 @@
 // Loads a fixture bundle into our OFX host, which sends Load, Describe and
 // DescribeInContext, so tests can read what the plug-in described: its
 // parameters and clips with the properties it set, and its log (matched with
-// the line helpers of tests/framework/LogLines.h).
+// the line helpers of tests/support/LogLines.h).
 
 #include <set>
 #include <string>

@@ -16,6 +16,8 @@
 #include "ofx/api/ofx_param.h"
 #include "ofx/api/ofx_parametric_param.h"
 
+using namespace vitrel;
+
 namespace {
 
 namespace host = vitrel::host;

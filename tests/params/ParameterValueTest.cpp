@@ -6,6 +6,8 @@
 
 #include <string>
 
+using namespace vitrel;
+
 namespace {
 
 struct ScalarCase {

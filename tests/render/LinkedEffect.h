@@ -5,7 +5,7 @@
 // reach the GenericEffect behind an instance and flush the log themselves.
 
 #include "LogLines.h"
-#include "framework/Logger.h"
+#include "log/Logger.h"
 #include "host/EffectInstance.h"
 #include "host/Host.h"
 #include "host/Plugin.h"
@@ -37,9 +37,9 @@ public:
     vitrel::host::Plugin& plugin;
 };
 
-inline GenericEffect& genericEffectOf(const vitrel::host::EffectInstance& instance)
+inline vitrel::GenericEffect& genericEffectOf(const vitrel::host::EffectInstance& instance)
 {
-    auto* effect = dynamic_cast<GenericEffect*>(static_cast<OFX::ImageEffect*>(instance.instanceData()));
+    auto* effect = dynamic_cast<vitrel::GenericEffect*>(static_cast<OFX::ImageEffect*>(instance.instanceData()));
     if (!effect) throw std::runtime_error("no GenericEffect behind the instance");
     return *effect;
 }
@@ -47,7 +47,7 @@ inline GenericEffect& genericEffectOf(const vitrel::host::EffectInstance& instan
 // The log file of an effect name, with every buffered line written out.
 inline std::vector<std::string> logOf(const std::string& effectName)
 {
-    Logger::getInstance().flush();
+    vitrel::Logger::getInstance().flush();
     return readLines("/tmp/" + effectName + "_plugin_log.txt");
 }
 

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+using namespace vitrel;
+
 namespace {
 
 using vitrel::host::ParamValue;

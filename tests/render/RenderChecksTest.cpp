@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+using namespace vitrel;
+
 namespace {
 
 using vitrel::host::Image;

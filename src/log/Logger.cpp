@@ -1,4 +1,4 @@
-#include "framework/Logger.h"
+#include "log/Logger.h"
 
 #include <algorithm>
 #include <cctype>
@@ -8,6 +8,8 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+namespace vitrel {
 
 namespace {
 
@@ -193,3 +195,5 @@ void Logger::flush()
     std::lock_guard<std::mutex> lock(mutex_);
     if (file_) std::fflush(file_);
 }
+
+}  // namespace vitrel

@@ -1,4 +1,4 @@
-#include "framework/Logger.h"
+#include "log/Logger.h"
 #include "LogLines.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +10,8 @@
 
 #include <sys/stat.h>
 #include <unistd.h>
+
+using namespace vitrel;
 
 namespace {
 

@@ -6,6 +6,8 @@
 #include <mutex>
 #include <string>
 
+namespace vitrel {
+
 enum class LogLevel : int { ERROR = 0, INFO = 1, DEBUG = 2 };
 
 // The process-wide diagnostic log: one file "/tmp/<effect>_plugin_log.txt"
@@ -52,3 +54,5 @@ private:
     std::string effectName_ = "UnknownEffect";
     std::atomic<LogLevel> level_{LogLevel::ERROR};
 };
+
+}  // namespace vitrel
