@@ -1,0 +1,26 @@
+#pragma once
+// The built-in demo frame: a colourful test chart to look through the glass,
+// and a height map whose alpha outlines the glass as rounded lettering. Both
+// are drawn for any size, in proportion to it.
+//
+// Images are width x height x 4 floats, RGBA, rows top-down (the first row is
+// the top of the picture), values in [0, 1]. A caller that hands them to an
+// OFX host flips the rows: OFX images count rows from the bottom.
+
+#include <vector>
+
+namespace vitrel::demo {
+
+// Hue sweep with grid lines, colour bars, a grey ramp, rings and lines of text.
+// Opaque.
+std::vector<float> makeSourcePicture(int width, int height);
+
+// The word "VITREL" in rounded capitals across the middle of the frame: alpha
+// 1 inside the letters, 0 outside, with a one-pixel soft edge; the colour
+// channels repeat the alpha.
+std::vector<float> makeHeightMap(int width, int height);
+
+// The word the height map spells.
+inline constexpr const char* heightMapWord = "VITREL";
+
+}  // namespace vitrel::demo
