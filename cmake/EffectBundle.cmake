@@ -1,15 +1,20 @@
 # Building the plug-in of one effect from its definition document.
 #
-# vitrel_add_effect_definition(<target> BUNDLE <name> DOCUMENT <xml>)
+# vitrel_add_effect_definition(<target> BUNDLE <name> DOCUMENT <xml>
+#                              [KERNEL_REGISTRY <source>] [KERNELS <libraries>...])
 #   An object library holding the build's constants: the effect name (the
 #   bundle name), the document's nominal installed path
 #     /usr/OFX/Plugins/<name>.ofx.bundle/Contents/effects/<name>.xml
 #   and EMBEDDED_XML, the document's text, regenerated whenever the file
-#   changes. Linked with vitrel_framework and vitrel_ofx_entry it makes a
-#   complete plug-in; tests link it into an executable to drive the plug-in
-#   in-process.
+#   changes, and the effect's kernel registry: KERNEL_REGISTRY is the source
+#   that defines vitrel::kernelRegistry() (render/KernelRegistry.h), KERNELS
+#   the libraries holding the kernels and launchers it lists. Without them
+#   the effect has no kernels. Linked with vitrel_framework and
+#   vitrel_ofx_entry it makes a complete plug-in; tests link it into an
+#   executable to drive the plug-in in-process.
 #
-# vitrel_add_effect_bundle(<target> BUNDLE <name> DOCUMENT <xml> [INSTALL])
+# vitrel_add_effect_bundle(<target> BUNDLE <name> DOCUMENT <xml>
+#                          [KERNEL_REGISTRY <source>] [KERNELS <libraries>...] [INSTALL])
 #   The plug-in bundle <build>/bundles/<name>.ofx.bundle of that document.
 #   With INSTALL, `cmake --install` puts the binary and, at its nominal path,
 #   the document into <prefix>/<name>.ofx.bundle.
@@ -18,7 +23,7 @@ include(OfxBundle)
 include(EmbedText)
 
 function(vitrel_add_effect_definition target)
-  cmake_parse_arguments(ARG "" "BUNDLE;DOCUMENT" "" ${ARGN})
+  cmake_parse_arguments(ARG "" "BUNDLE;DOCUMENT;KERNEL_REGISTRY" "KERNELS" ${ARGN})
   if(NOT ARG_BUNDLE OR NOT ARG_DOCUMENT)
     message(FATAL_ERROR "vitrel_add_effect_definition(${target}): BUNDLE and DOCUMENT are required")
   endif()
@@ -35,20 +40,32 @@ function(vitrel_add_effect_definition target)
   configure_file("${CMAKE_CURRENT_FUNCTION_LIST_DIR}/EffectBuildConstants.cpp.in" "${generated}/EffectBuildConstants.cpp" @ONLY)
   vitrel_embed_text("${generated}/EmbeddedDocument.cpp" "${document}" EMBEDDED_XML)
 
-  add_library(${target} OBJECT "${generated}/EffectBuildConstants.cpp" "${generated}/EmbeddedDocument.cpp")
-  target_link_libraries(${target} PUBLIC vitrel_framework)
+  if(ARG_KERNEL_REGISTRY)
+    get_filename_component(registry "${ARG_KERNEL_REGISTRY}" ABSOLUTE)
+  else()
+    set(registry "${PROJECT_SOURCE_DIR}/src/render/NoKernels.cpp")
+  endif()
+  add_library(${target} OBJECT "${generated}/EffectBuildConstants.cpp" "${generated}/EmbeddedDocument.cpp"
+                               "${registry}")
+  target_link_libraries(${target} PUBLIC ${ARG_KERNELS} vitrel_framework)
 endfunction()
 
 function(vitrel_add_effect_bundle target)
-  cmake_parse_arguments(ARG "INSTALL" "BUNDLE;DOCUMENT" "" ${ARGN})
-  vitrel_add_effect_definition(${target}_definition BUNDLE "${ARG_BUNDLE}" DOCUMENT "${ARG_DOCUMENT}")
+  cmake_parse_arguments(ARG "INSTALL" "BUNDLE;DOCUMENT;KERNEL_REGISTRY" "KERNELS" ${ARGN})
+  set(registry_flag)
+  if(ARG_KERNEL_REGISTRY)
+    get_filename_component(registry "${ARG_KERNEL_REGISTRY}" ABSOLUTE)
+    set(registry_flag KERNEL_REGISTRY "${registry}")
+  endif()
+  vitrel_add_effect_definition(${target}_definition BUNDLE "${ARG_BUNDLE}" DOCUMENT "${ARG_DOCUMENT}"
+    ${registry_flag} KERNELS ${ARG_KERNELS})
   set(install_flag)
   if(ARG_INSTALL)
     set(install_flag INSTALL)
   endif()
   vitrel_add_ofx_bundle(${target} BUNDLE "${ARG_BUNDLE}"
     SOURCES $<TARGET_OBJECTS:${target}_definition>
-    LIBRARIES vitrel_ofx_entry vitrel_framework
+    LIBRARIES ${ARG_KERNELS} vitrel_ofx_entry vitrel_framework
     ${install_flag})
   if(ARG_INSTALL)
     get_filename_component(document "${ARG_DOCUMENT}" ABSOLUTE)
