@@ -47,19 +47,19 @@ bool XMLEffectDefinition::parseFromEmbeddedXML(const char* xmlText)
     Logger& log = Logger::getInstance();
     log.logMessage(LogLevel::INFO, "Parsing XML from embedded string");
     if (!xmlText) {
-        log.logMessage(LogLevel::ERROR, "Embedded XML content is null");
+        failParse("Embedded XML content is null");
         return false;
     }
     try {
         pugi::xml_document document;
         pugi::xml_parse_result result = document.load_string(xmlText);
         if (!result) {
-            log.logMessage(LogLevel::ERROR, "Failed to parse embedded XML: %s", result.description());
+            failParse(std::string("Failed to parse embedded XML: ") + result.description(), result.offset);
             return false;
         }
         pugi::xml_node effect = document.child("effect");
         if (!effect) {
-            log.logMessage(LogLevel::ERROR, "Embedded XML does not contain an effect element");
+            failParse("Embedded XML does not contain an effect element");
             return false;
         }
 
@@ -70,12 +70,19 @@ bool XMLEffectDefinition::parseFromEmbeddedXML(const char* xmlText)
         log.logMessage(LogLevel::INFO, "Parsed %zu processes from <pipeline> section", pipelines_.size());
         parseSectionsAfterPipeline(effect);
     } catch (const std::exception& e) {
-        log.logMessage(LogLevel::ERROR, "Failed to parse embedded XML: %s", e.what());
+        failParse(std::string("Failed to parse embedded XML: ") + e.what());
         return false;
     }
     log.logMessage(LogLevel::INFO, "Embedded XML parsed successfully: effect '%s'", name_.c_str());
     log.logMessage(LogLevel::INFO, "Debug level from embedded XML: %s", debugLevel_.c_str());
     return true;
+}
+
+void XMLEffectDefinition::failParse(const std::string& message, std::ptrdiff_t offset)
+{
+    Logger::getInstance().logMessage(LogLevel::ERROR, "%s", message.c_str());
+    lastError_.message = message;
+    lastError_.offset = offset;
 }
 
 // Sections are read in dependency order, whatever their order in the
@@ -119,11 +126,17 @@ int XMLEffectDefinition::noInputModeToInt(const std::string& mode)
     return 2;
 }
 
-const XMLEffectDefinition::ParameterDef& XMLEffectDefinition::getParameter(const std::string& name) const
+const XMLEffectDefinition::ParameterDef* XMLEffectDefinition::findParameter(const std::string& name) const
 {
     auto found = parameterIndex_.find(name);
-    if (found == parameterIndex_.end()) throw std::out_of_range("Parameter not found: " + name);
-    return parameters_[found->second];
+    return found == parameterIndex_.end() ? nullptr : &parameters_[found->second];
+}
+
+const XMLEffectDefinition::ParameterDef& XMLEffectDefinition::getParameter(const std::string& name) const
+{
+    const ParameterDef* parameter = findParameter(name);
+    if (!parameter) throw std::out_of_range("Parameter not found: " + name);
+    return *parameter;
 }
 
 std::vector<XMLEffectDefinition::KernelDef>

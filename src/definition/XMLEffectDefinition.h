@@ -76,9 +76,30 @@ public:
         double increment = 0.01;
     };
 
+    // The parameter kinds a document can declare, read once from the type
+    // text. "double" and "float" are one kind; "vec4" is read but no host
+    // parameter exists for it.
+    enum class ParameterKind : int {
+        Double,
+        Int,
+        Bool,
+        String,
+        FilePath,
+        PushButton,
+        Curve,
+        Choice,
+        Color,
+        ColorRGBA,
+        Vec2,
+        Vec3,
+        Vec4,
+        Unsupported
+    };
+
     struct ParameterDef {
         std::string name;
-        std::string type;
+        std::string type;  // as written, for logs and presets
+        ParameterKind kind = ParameterKind::Unsupported;
         std::string label;
         std::string hint;
         double defaultValue = 0.0;
@@ -115,10 +136,21 @@ public:
         std::vector<UIParameterDef> parameters;  // the group's direct references
     };
 
+    enum class IdentityOperator : int { LessThan, LessEqual, GreaterThan, GreaterEqual, Equal, NotEqual, Unsupported };
+
     struct IdentityConditionDef {
         std::string parameterName;
-        std::string operatorName;
+        std::string operatorName;  // as written, for logs
+        IdentityOperator operatorKind = IdentityOperator::Unsupported;
         double value = 0.0;
+    };
+
+    // What went wrong in the last failed parse: the message of its ERROR log
+    // line and, for a syntax error, the XML library's byte offset into the
+    // document (-1 otherwise).
+    struct ParseError {
+        std::string message;
+        std::ptrdiff_t offset = -1;
     };
 
     enum class OverlayCoordSystem : int { UV = 0, Centered = 1, CenteredAspect = 2 };
@@ -178,6 +210,12 @@ public:
 
     // "error" 0, "black" 1, "white" 2, "transparent" 3; anything else 2.
     static int noInputModeToInt(const std::string& mode);
+    // Exact, case-sensitive names; any other text is Unsupported.
+    static ParameterKind parameterKindFromText(const std::string& type);
+    static IdentityOperator identityOperatorFromText(const std::string& name);
+
+    // Empty message while no parse has failed.
+    const ParseError& getLastError() const { return lastError_; }
 
     std::string getName() const { return name_; }
     std::string getCategory() const { return category_; }
@@ -199,6 +237,8 @@ public:
     const std::vector<PipelineDef>& getPipelines() const { return pipelines_; }
     const std::vector<OverlayDef>& getOverlays() const { return overlays_; }
 
+    // Null when the document declares no parameter of that name.
+    const ParameterDef* findParameter(const std::string& name) const;
     // Throws std::out_of_range "Parameter not found: <name>".
     const ParameterDef& getParameter(const std::string& name) const;
 
@@ -229,6 +269,8 @@ private:
     void parseKernelList(const pugi::xml_node& kernels);
     void parseIdentityConditions(const pugi::xml_node& conditions);
     void parseOverlays(const pugi::xml_node& overlays);
+    // Logs `message` at ERROR and keeps it as the last error.
+    void failParse(const std::string& message, std::ptrdiff_t offset = -1);
 
     std::string name_;
     std::string category_;
@@ -252,6 +294,7 @@ private:
     std::string effectExecutions_;
     std::vector<OverlayDef> overlays_;
     OverlayCoordSystem overlayCoordSystem_ = OverlayCoordSystem::UV;
+    ParseError lastError_;
 };
 
 }  // namespace vitrel

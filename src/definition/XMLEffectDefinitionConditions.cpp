@@ -17,6 +17,7 @@ void XMLEffectDefinition::parseIdentityConditions(const pugi::xml_node& conditio
         IdentityConditionDef def;
         def.parameterName = test.attribute("name").as_string();
         def.operatorName = test.attribute("operator").as_string();
+        def.operatorKind = identityOperatorFromText(def.operatorName);
         def.value = XMLNumbers::readDouble(test.attribute("value"), 0.0);
         if (def.parameterName.empty()) throw std::runtime_error("Parameter in condition must have a name attribute");
         if (def.operatorName.empty())

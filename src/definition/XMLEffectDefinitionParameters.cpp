@@ -11,27 +11,19 @@ namespace vitrel {
 
 namespace {
 
-bool isNumericType(const std::string& type)
-{
-    return type == "double" || type == "float" || type == "int";
-}
+using ParameterKind = XMLEffectDefinition::ParameterKind;
 
-// "color_rgba" reads its components like "vec4", so a document can give its
-// defaults.
-bool hasComponents(const std::string& type)
-{
-    return type == "color" || type == "vec2" || type == "vec3" || type == "vec4" || type == "color_rgba";
-}
-
-// Names given to the entries of a `default` list, by parameter type. vec3
+// Names given to the entries of a `default` list, by parameter kind. vec3
 // components are x, y, z because parameter creation looks them up by those
 // names.
-std::vector<std::string> listComponentNames(const std::string& type)
+std::vector<std::string> listComponentNames(ParameterKind kind)
 {
-    if (type == "color") return {"r", "g", "b"};
-    if (type == "vec2") return {"x", "y"};
-    if (type == "vec3") return {"x", "y", "z"};
-    return {"r", "g", "b", "a"};
+    switch (kind) {
+    case ParameterKind::Color: return {"r", "g", "b"};
+    case ParameterKind::Vec2: return {"x", "y"};
+    case ParameterKind::Vec3: return {"x", "y", "z"};
+    default: return {"r", "g", "b", "a"};
+    }
 }
 
 std::vector<double> readNumberList(const pugi::xml_attribute& attribute, const char* listName,
@@ -60,24 +52,29 @@ void XMLEffectDefinition::parseParameters(const pugi::xml_node& parameters)
         if (def.label.empty()) def.label = def.name;
         def.resDependent = parameter.attribute("res_dependent").as_string("none");
 
-        if (isNumericType(def.type)) {
+        def.kind = parameterKindFromText(def.type);
+
+        switch (def.kind) {
+        case ParameterKind::Double:
+        case ParameterKind::Int:
             def.defaultValue = XMLNumbers::readDouble(parameter.attribute("default"), 0.0);
             def.minValue = XMLNumbers::readDouble(parameter.attribute("min"), 0.0);
             def.maxValue = XMLNumbers::readDouble(parameter.attribute("max"), 1.0);
             def.displayMin = XMLNumbers::readDouble(parameter.attribute("displayMin"), def.minValue);
             def.displayMax = XMLNumbers::readDouble(parameter.attribute("displayMax"), def.maxValue);
             def.increment = XMLNumbers::readDouble(parameter.attribute("inc"), 0.1);
-        } else if (def.type == "bool") {
-            def.defaultBool = parameter.attribute("default").as_bool(false);
-        } else if (def.type == "string") {
-            def.defaultString = parameter.attribute("default").as_string();
-        } else if (def.type == "filepath") {
+            break;
+        case ParameterKind::Bool: def.defaultBool = parameter.attribute("default").as_bool(false); break;
+        case ParameterKind::String: def.defaultString = parameter.attribute("default").as_string(); break;
+        case ParameterKind::FilePath:
             def.defaultString = parameter.attribute("default").as_string();
             def.mustExist = parameter.attribute("mustexist").as_bool(false);
-        } else if (def.type == "curve") {
+            break;
+        case ParameterKind::Curve:
             def.defaultShape = parameter.attribute("default_shape").as_string("linear");
             def.curveBackground = parameter.attribute("curve_background").as_int(0);
-        } else if (def.type == "choice") {
+            break;
+        case ParameterKind::Choice:
             def.defaultValue = XMLNumbers::readDouble(parameter.attribute("default"), 0.0);
             for (pugi::xml_node option : parameter.children("option")) {
                 ParameterOptionDef optionDef;
@@ -87,8 +84,16 @@ void XMLEffectDefinition::parseParameters(const pugi::xml_node& parameters)
                 if (optionDef.label.empty()) optionDef.label = optionDef.value;
                 def.options.push_back(std::move(optionDef));
             }
-        } else if (hasComponents(def.type)) {
-            parseComponents(parameter, def);
+            break;
+        // "color_rgba" reads its components like "vec4", so a document can
+        // give its defaults.
+        case ParameterKind::Color:
+        case ParameterKind::ColorRGBA:
+        case ParameterKind::Vec2:
+        case ParameterKind::Vec3:
+        case ParameterKind::Vec4: parseComponents(parameter, def); break;
+        case ParameterKind::PushButton:
+        case ParameterKind::Unsupported: break;
         }
 
         // A repeated name is kept as a second record; lookups by name then
@@ -119,7 +124,7 @@ void XMLEffectDefinition::parseComponents(const pugi::xml_node& parameter, Param
     std::vector<std::string> defaultEntries = XMLNumbers::splitAtCommas(defaults.as_string());
     std::vector<double> minimums = readNumberList(parameter.attribute("min"), "min", def.name);
     std::vector<double> maximums = readNumberList(parameter.attribute("max"), "max", def.name);
-    std::vector<std::string> names = listComponentNames(def.type);
+    std::vector<std::string> names = listComponentNames(def.kind);
 
     for (std::size_t i = 0; i < names.size() && i < defaultEntries.size(); ++i) {
         ParameterComponentDef componentDef;

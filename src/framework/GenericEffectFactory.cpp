@@ -11,6 +11,7 @@
 #include "gpu/Backends.h"
 #include "ofx/ImageEffectDescriptor.h"
 #include "ofx/Suites.h"
+#include "params/FrameworkNames.h"
 #include "params/XMLInputManager.h"
 #include "params/XMLParameterManager.h"
 #include "render/GenericEffect.h"
@@ -153,7 +154,7 @@ void GenericEffectFactory::logOverlayDecision()
     bool hasCenterParam = false;
     if (!hasXmlOverlays) {
         for (const auto& parameter : definition.getParameters()) {
-            if (parameter.name == "center" && parameter.type == "vec2") {
+            if (parameter.name == "center" && parameter.kind == XMLEffectDefinition::ParameterKind::Vec2) {
                 hasCenterParam = true;
                 break;
             }
@@ -210,7 +211,7 @@ void GenericEffectFactory::describeInContext(OFX::ImageEffectDescriptor& descrip
 
 void GenericEffectFactory::describeFallbackClips(OFX::ImageEffectDescriptor& descriptor)
 {
-    for (const char* name : {"Source", kOfxImageEffectOutputClipName}) {
+    for (const char* name : {"Source", names::kClipOutput}) {
         OFX::ClipDescriptor* clip = descriptor.defineClip(name);
         clip->addSupportedComponent(OFX::ePixelComponentRGBA);
         clip->setSupportsTiles(false);
@@ -224,48 +225,50 @@ void GenericEffectFactory::describeFallbackClips(OFX::ImageEffectDescriptor& des
 
 void GenericEffectFactory::describePresetControls(OFX::ImageEffectDescriptor& descriptor)
 {
-    OFX::GroupParamDescriptor* group = descriptor.defineGroupParam("presetsHelp");
-    setAllLabels(*group, "Presets & Help");
-    group->setHint("Save and load effect presets, access documentation");
+    OFX::GroupParamDescriptor* group = descriptor.defineGroupParam(names::kParamPresetsHelp);
+    setAllLabels(*group, names::kParamPresetsHelpLabel);
+    group->setHint(names::kParamPresetsHelpHint);
     group->setOpen(false);
 
-    OFX::ChoiceParamDescriptor* factoryPresets = descriptor.defineChoiceParam("factory_preset_list");
-    setAllLabels(*factoryPresets, "Factory Presets");
-    factoryPresets->setHint("Select a factory preset to apply it immediately");
-    factoryPresets->appendOption("(no factory presets)", "");
+    OFX::ChoiceParamDescriptor* factoryPresets = descriptor.defineChoiceParam(names::kParamFactoryPresetList);
+    setAllLabels(*factoryPresets, names::kParamFactoryPresetListLabel);
+    factoryPresets->setHint(names::kParamFactoryPresetListHint);
+    factoryPresets->appendOption(names::kParamFactoryPresetListEmpty, "");
     factoryPresets->setDefault(0);
     factoryPresets->setParent(*group);
 
-    OFX::ChoiceParamDescriptor* userPresets = descriptor.defineChoiceParam("preset_list");
-    setAllLabels(*userPresets, "My Presets");
-    userPresets->setHint("Select a user preset to apply it immediately");
-    userPresets->appendOption("(no presets found)", "");
+    OFX::ChoiceParamDescriptor* userPresets = descriptor.defineChoiceParam(names::kParamPresetList);
+    setAllLabels(*userPresets, names::kParamPresetListLabel);
+    userPresets->setHint(names::kParamPresetListHint);
+    userPresets->appendOption(names::kParamPresetListEmpty, "");
     userPresets->setDefault(0);
     userPresets->setParent(*group);
 
-    definePushButton(descriptor, "delete_preset", "Delete", "Delete the selected preset", *group);
+    definePushButton(descriptor, names::kParamDeletePreset, names::kParamDeletePresetLabel,
+                     names::kParamDeletePresetHint, *group);
 
-    OFX::StringParamDescriptor* presetName = descriptor.defineStringParam("preset_name");
-    setAllLabels(*presetName, "Save As");
-    presetName->setHint("Enter name for new preset (e.g., frosted_glass)");
+    OFX::StringParamDescriptor* presetName = descriptor.defineStringParam(names::kParamPresetName);
+    setAllLabels(*presetName, names::kParamPresetNameLabel);
+    presetName->setHint(names::kParamPresetNameHint);
     presetName->setDefault("");
     presetName->setParent(*group);
 
-    definePushButton(descriptor, "save_preset", "Save", "Save current parameters with the given name", *group);
-    definePushButton(descriptor, "tutorialsButton", "Tutorials & Documentation",
-                     "View tutorials, guides, and documentation for this effect", *group);
+    definePushButton(descriptor, names::kParamSavePreset, names::kParamSavePresetLabel, names::kParamSavePresetHint,
+                     *group);
+    definePushButton(descriptor, names::kParamTutorials, names::kParamTutorialsLabel, names::kParamTutorialsHint,
+                     *group);
 }
 
 void GenericEffectFactory::describeGlobalBlend(OFX::ImageEffectDescriptor& descriptor)
 {
-    OFX::GroupParamDescriptor* group = descriptor.defineGroupParam("Global Blend");
-    setAllLabels(*group, "Global Blend");
-    group->setHint("Blend the effect with the original image");
+    OFX::GroupParamDescriptor* group = descriptor.defineGroupParam(names::kParamGlobalBlend);
+    setAllLabels(*group, names::kParamGlobalBlendLabel);
+    group->setHint(names::kParamGlobalBlendHint);
     group->setOpen(true);
 
-    OFX::DoubleParamDescriptor* blend = descriptor.defineDoubleParam("Blend");
-    setAllLabels(*blend, "Blend");
-    blend->setHint("Amount of effect to apply (0.0 = original image, 1.0 = full effect)");
+    OFX::DoubleParamDescriptor* blend = descriptor.defineDoubleParam(names::kParamBlend);
+    setAllLabels(*blend, names::kParamBlendLabel);
+    blend->setHint(names::kParamBlendHint);
     blend->setRange(0.0, 1.0);
     blend->setDisplayRange(0.0, 1.0);
     blend->setDefault(1.0);

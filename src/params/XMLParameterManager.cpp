@@ -103,34 +103,24 @@ bool XMLParameterManager::createParameters(const XMLEffectDefinition& definition
 
 void XMLParameterManager::defineParameter(const ParameterDef& def, OFX::ImageEffectDescriptor& descriptor)
 {
-    const std::string& type = def.type;
-    if (type == "double" || type == "float") {
-        createDoubleParam(def, descriptor);
-    } else if (type == "int") {
-        createIntParam(def, descriptor);
-    } else if (type == "bool") {
-        createBooleanParam(def, descriptor);
-    } else if (type == "choice") {
-        createChoiceParam(def, descriptor);
-    } else if (type == "color") {
-        createColorParam(def, descriptor);
-    } else if (type == "color_rgba") {
-        createColorRGBAParam(def, descriptor);
-    } else if (type == "vec2") {
-        createVec2Param(def, descriptor);
-    } else if (type == "vec3") {
-        createVec3Param(def, descriptor);
-    } else if (type == "string") {
-        createStringParam(def, descriptor);
-    } else if (type == "filepath") {
-        createFilePathParam(def, descriptor);
-    } else if (type == "pushbutton") {
-        createPushButtonParam(def, descriptor);
-    } else if (type == "curve") {
-        createCurveParam(def, descriptor);
-    } else {
-        std::cerr << "Warning: Unsupported parameter type: " << type << std::endl;
+    using Kind = XMLEffectDefinition::ParameterKind;
+    switch (def.kind) {
+    case Kind::Double: createDoubleParam(def, descriptor); return;
+    case Kind::Int: createIntParam(def, descriptor); return;
+    case Kind::Bool: createBooleanParam(def, descriptor); return;
+    case Kind::Choice: createChoiceParam(def, descriptor); return;
+    case Kind::Color: createColorParam(def, descriptor); return;
+    case Kind::ColorRGBA: createColorRGBAParam(def, descriptor); return;
+    case Kind::Vec2: createVec2Param(def, descriptor); return;
+    case Kind::Vec3: createVec3Param(def, descriptor); return;
+    case Kind::String: createStringParam(def, descriptor); return;
+    case Kind::FilePath: createFilePathParam(def, descriptor); return;
+    case Kind::PushButton: createPushButtonParam(def, descriptor); return;
+    case Kind::Curve: createCurveParam(def, descriptor); return;
+    case Kind::Vec4:
+    case Kind::Unsupported: break;
     }
+    std::cerr << "Warning: Unsupported parameter type: " << def.type << std::endl;
 }
 
 OFX::DoubleParamDescriptor* XMLParameterManager::createDoubleParam(const ParameterDef& def,

@@ -7,6 +7,7 @@
 #include "framework/BuildConstants.h"
 #include "log/Logger.h"
 #include "ofx/Exceptions.h"
+#include "params/FrameworkNames.h"
 #include "params/TruncateToInt.h"
 
 namespace vitrel {
@@ -66,9 +67,9 @@ void GenericEffect::fetchClips()
             }
         }
         try {
-            OFX::Clip* output = fetchClip(kOfxImageEffectOutputClipName);
+            OFX::Clip* output = fetchClip(names::kClipOutput);
             std::lock_guard<std::mutex> lock(parameterLock);
-            clipTable["output"] = output;
+            clipTable[names::kClipOutputKey] = output;
             ++fetched;
         } catch (const std::exception& e) {
             log().logMessage(LogLevel::ERROR, "Failed to fetch output clip: %s", e.what());
@@ -94,36 +95,33 @@ bool GenericEffect::parameterTableEmpty()
     return parameterTable.empty();
 }
 
-const XMLEffectDefinition::ParameterDef* GenericEffect::findParameterDef(const std::string& name) const
-{
-    try {
-        return &definition.getParameter(name);
-    } catch (const std::out_of_range&) {
-        return nullptr;
-    }
-}
-
 OFX::Param* GenericEffect::fetchDefinitionParameter(const XMLEffectDefinition::ParameterDef& parameter)
 {
-    const std::string& type = parameter.type;
+    using Kind = XMLEffectDefinition::ParameterKind;
     const std::string& name = parameter.name;
     try {
-        if (type == "double" || type == "float") return fetchDoubleParam(name);
-        if (type == "int") return fetchIntParam(name);
-        if (type == "bool") return fetchBooleanParam(name);
-        if (type == "string" || type == "filepath") return fetchStringParam(name);
-        if (type == "choice") return fetchChoiceParam(name);
-        if (type == "color") return fetchRGBParam(name);
-        if (type == "vec2") return fetchDouble2DParam(name);
-        if (type == "vec3") return fetchDouble3DParam(name);
-        if (type == "color_rgba") return fetchRGBAParam(name);
-        if (type == "pushbutton") return fetchPushButtonParam(name);
+        switch (parameter.kind) {
+        case Kind::Double: return fetchDoubleParam(name);
+        case Kind::Int: return fetchIntParam(name);
+        case Kind::Bool: return fetchBooleanParam(name);
+        case Kind::String:
+        case Kind::FilePath: return fetchStringParam(name);
+        case Kind::Choice: return fetchChoiceParam(name);
+        case Kind::Color: return fetchRGBParam(name);
+        case Kind::Vec2: return fetchDouble2DParam(name);
+        case Kind::Vec3: return fetchDouble3DParam(name);
+        case Kind::ColorRGBA: return fetchRGBAParam(name);
+        case Kind::PushButton: return fetchPushButtonParam(name);
+        case Kind::Curve:
+        case Kind::Vec4:
+        case Kind::Unsupported: break;
+        }
     } catch (const std::exception& e) {
-        const char* kind = type == "float" ? "double" : type.c_str();
+        const char* kind = parameter.kind == Kind::Double ? "double" : parameter.type.c_str();
         log().logMessage(LogLevel::ERROR, "Failed to fetch %s param %s: %s", kind, name.c_str(), e.what());
         return nullptr;
     }
-    log().logMessage(LogLevel::ERROR, "Unsupported parameter type: %s", type.c_str());
+    log().logMessage(LogLevel::ERROR, "Unsupported parameter type: %s", parameter.type.c_str());
     return nullptr;
 }
 
@@ -157,12 +155,12 @@ void GenericEffect::fetchPresetControls()
     const auto choice = [this](const std::string& name) -> OFX::Param* { return fetchChoiceParam(name); };
     const auto string = [this](const std::string& name) -> OFX::Param* { return fetchStringParam(name); };
     const auto button = [this](const std::string& name) -> OFX::Param* { return fetchPushButtonParam(name); };
-    store("preset_list", choice);
-    store("factory_preset_list", choice);
-    store("preset_name", string);
-    store("load_preset", button);
-    store("delete_preset", button);
-    store("save_preset", button);
+    store(names::kParamPresetList, choice);
+    store(names::kParamFactoryPresetList, choice);
+    store(names::kParamPresetName, string);
+    store(names::kParamLoadPreset, button);
+    store(names::kParamDeletePreset, button);
+    store(names::kParamSavePreset, button);
 }
 
 ParameterValue GenericEffect::getParameterValue(const std::string& name, double time)
@@ -175,51 +173,65 @@ ParameterValue GenericEffect::getParameterValue(const std::string& name, double 
             param = it->second;
         }
     }
-    const XMLEffectDefinition::ParameterDef* parameter = findParameterDef(name);
+    const XMLEffectDefinition::ParameterDef* parameter = definition.findParameter(name);
     if (!param || !parameter) {
         log().logMessage(LogLevel::ERROR, "Parameter %s not found", name.c_str());
         return ParameterValue();
     }
 
-    // The handle was fetched by the same type text; a kind that still does not
+    // The handle was fetched by the same kind; a kind that still does not
     // match (a preset control shadowing a document parameter) reads as missing.
-    const std::string& type = parameter->type;
-    if (type == "double" || type == "float") {
+    using Kind = XMLEffectDefinition::ParameterKind;
+    switch (parameter->kind) {
+    case Kind::Double:
         if (auto* p = dynamic_cast<OFX::DoubleParam*>(param)) return ParameterValue(p->getValueAtTime(time));
-    } else if (type == "int") {
+        break;
+    case Kind::Int:
         if (auto* p = dynamic_cast<OFX::IntParam*>(param)) return ParameterValue(p->getValueAtTime(time));
-    } else if (type == "choice") {
+        break;
+    case Kind::Choice:
         if (auto* p = dynamic_cast<OFX::ChoiceParam*>(param)) return ParameterValue(p->getValueAtTime(time));
-    } else if (type == "bool") {
+        break;
+    case Kind::Bool:
         if (auto* p = dynamic_cast<OFX::BooleanParam*>(param)) return ParameterValue(p->getValueAtTime(time));
-    } else if (type == "string") {
+        break;
+    case Kind::String:
         if (auto* p = dynamic_cast<OFX::StringParam*>(param)) return ParameterValue(p->getValueAtTime(time));
-    } else if (type == "vec2") {
+        break;
+    case Kind::Vec2:
         if (auto* p = dynamic_cast<OFX::Double2DParam*>(param)) {
             double x = 0.0, y = 0.0;
             p->getValueAtTime(time, x, y);
             return ParameterValue(x, y);
         }
-    } else if (type == "vec3") {
+        break;
+    case Kind::Vec3:
         if (auto* p = dynamic_cast<OFX::Double3DParam*>(param)) {
             double x = 0.0, y = 0.0, z = 0.0;
             p->getValueAtTime(time, x, y, z);
             return ParameterValue(x, y, z);
         }
-    } else if (type == "color") {
+        break;
+    case Kind::Color:
         if (auto* p = dynamic_cast<OFX::RGBParam*>(param)) {
             double r = 0.0, g = 0.0, b = 0.0;
             p->getValueAtTime(time, r, g, b);
             return ParameterValue(r, g, b);
         }
-    } else if (type == "color_rgba") {
+        break;
+    case Kind::ColorRGBA:
         if (auto* p = dynamic_cast<OFX::RGBAParam*>(param)) {
             double r = 0.0, g = 0.0, b = 0.0, a = 0.0;
             p->getValueAtTime(time, r, g, b, a);
             return ParameterValue(r, g, b, a);
         }
-    } else {
-        log().logMessage(LogLevel::ERROR, "Unsupported parameter type: %s", type.c_str());
+        break;
+    case Kind::FilePath:
+    case Kind::PushButton:
+    case Kind::Curve:
+    case Kind::Vec4:
+    case Kind::Unsupported:
+        log().logMessage(LogLevel::ERROR, "Unsupported parameter type: %s", parameter->type.c_str());
         return ParameterValue();
     }
     log().logMessage(LogLevel::ERROR, "Parameter %s not found", name.c_str());
@@ -259,14 +271,17 @@ bool GenericEffect::evaluateIdentityCondition(const XMLEffectDefinition::Identit
 {
     const double value = getParameterValue(condition.parameterName, time).asDouble();
     const double threshold = condition.value;
-    const std::string& op = condition.operatorName;
-    if (op == "lessEqual") return value <= threshold;
-    if (op == "equal") return value == threshold;
-    if (op == "lessThan") return value < threshold;
-    if (op == "greaterThan") return value > threshold;
-    if (op == "greaterEqual") return value >= threshold;
-    if (op == "notEqual") return value != threshold;
-    log().logMessage(LogLevel::DEBUG, "WARNING: Unknown identity operator: %s", op.c_str());
+    using Operator = XMLEffectDefinition::IdentityOperator;
+    switch (condition.operatorKind) {
+    case Operator::LessThan: return value < threshold;
+    case Operator::LessEqual: return value <= threshold;
+    case Operator::GreaterThan: return value > threshold;
+    case Operator::GreaterEqual: return value >= threshold;
+    case Operator::Equal: return value == threshold;
+    case Operator::NotEqual: return value != threshold;
+    case Operator::Unsupported: break;
+    }
+    log().logMessage(LogLevel::DEBUG, "WARNING: Unknown identity operator: %s", condition.operatorName.c_str());
     return false;
 }
 
@@ -316,7 +331,7 @@ void GenericEffect::render(const OFX::RenderArguments& args)
     // instance, when presets join the build: keyed on a flag of their own, not
     // on this fetch, since an earlier is-identity call may have filled the table.
 
-    OFX::Clip* output = findClip("output");
+    OFX::Clip* output = findClip(names::kClipOutputKey);
     if (!output) {
         log().logMessage(LogLevel::ERROR, "No output clip found");
         throw OFX::Exception::Suite(kOfxStatErrValue, "No output clip found");
@@ -335,7 +350,7 @@ void GenericEffect::setupAndProcess(const OFX::RenderArguments& args)
 {
     log().logMessage(LogLevel::DEBUG, "[setupAndProcess] ENTRY");
     try {
-        OFX::Clip* outputClip = findClip("output");
+        OFX::Clip* outputClip = findClip(names::kClipOutputKey);
         std::unique_ptr<OFX::Image> output(outputClip ? outputClip->fetchImage(args.time) : nullptr);
         if (!output) {
             throw std::runtime_error("Failed to fetch output image");

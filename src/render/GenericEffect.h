@@ -38,8 +38,6 @@ public:
 private:
     void fetchClips();
     bool parameterTableEmpty();
-    // Null for a name the document does not declare (a framework control).
-    const XMLEffectDefinition::ParameterDef* findParameterDef(const std::string& name) const;
     OFX::Param* fetchDefinitionParameter(const XMLEffectDefinition::ParameterDef& parameter);
     void fetchPresetControls();
     OFX::Clip* findClip(const std::string& name);

@@ -271,18 +271,32 @@ TEST(DocumentCore, IdentityConditions)
                      "<condition><parameter name=\"amount\" operator=\"lessEqual\" value=\"0.5\"/></condition>"
                      "<condition><parameter name=\"mode\" operator=\"equal\"/><parameter name=\"x\"/></condition>"
                      "<condition><parameter name=\"amount\" operator=\"between\" value=\"-2abc\"/></condition>"
+                     "<condition><parameter name=\"amount\" operator=\"lessThan\"/></condition>"
+                     "<condition><parameter name=\"amount\" operator=\"greaterThan\"/></condition>"
+                     "<condition><parameter name=\"amount\" operator=\"greaterEqual\"/></condition>"
+                     "<condition><parameter name=\"amount\" operator=\"notEqual\"/></condition>"
+                     "<condition><parameter name=\"amount\" operator=\"LessThan\"/></condition>"
                      "</identity_conditions>")
             .c_str()));
+    using Op = Definition::IdentityOperator;
     const struct {
         const char* name;
         const char* op;
+        Op kind;
         double value;
-    } expected[] = {{"amount", "lessEqual", 0.5}, {"mode", "equal", 0.0}, {"amount", "between", -2.0}};
+    } expected[] = {
+        {"amount", "lessEqual", Op::LessEqual, 0.5},     {"mode", "equal", Op::Equal, 0.0},
+        {"amount", "between", Op::Unsupported, -2.0},    {"amount", "lessThan", Op::LessThan, 0.0},
+        {"amount", "greaterThan", Op::GreaterThan, 0.0}, {"amount", "greaterEqual", Op::GreaterEqual, 0.0},
+        {"amount", "notEqual", Op::NotEqual, 0.0},       {"amount", "LessThan", Op::Unsupported, 0.0},
+    };
     const std::vector<Definition::IdentityConditionDef>& conditions = definition.getIdentityConditions();
     ASSERT_EQ(conditions.size(), std::size(expected));
     for (std::size_t i = 0; i < conditions.size(); ++i) {
+        SCOPED_TRACE(expected[i].op);
         EXPECT_EQ(conditions[i].parameterName, expected[i].name);
         EXPECT_EQ(conditions[i].operatorName, expected[i].op);
+        EXPECT_EQ(conditions[i].operatorKind, expected[i].kind);
         EXPECT_DOUBLE_EQ(conditions[i].value, expected[i].value);
     }
 }
@@ -300,6 +314,8 @@ TEST(DocumentCore, ParameterLookup)
     EXPECT_EQ(&definition.getParameter("gain"), &definition.getParameters()[2]);
     EXPECT_EQ(definition.getParameter("gain").type, "int");
     EXPECT_EQ(&definition.getParameter("bias"), &definition.getParameters()[1]);
+    EXPECT_EQ(definition.findParameter("gain"), &definition.getParameters()[2]);
+    EXPECT_EQ(definition.findParameter("Gain"), nullptr);
 
     try {
         definition.getParameter("Gain");

@@ -93,6 +93,41 @@ TEST(ParameterSchema, CommonFieldsAndOtherTypes)
     EXPECT_DOUBLE_EQ(p[8].minValue, 0.0);
 }
 
+// Every type text is read into its kind once, beside the text itself.
+TEST(ParameterSchema, KindsReadFromTheTypeText)
+{
+    using Kind = Definition::ParameterKind;
+    const std::pair<const char*, Kind> cases[] = {
+        {"double", Kind::Double},
+        {"float", Kind::Double},
+        {"int", Kind::Int},
+        {"bool", Kind::Bool},
+        {"string", Kind::String},
+        {"filepath", Kind::FilePath},
+        {"pushbutton", Kind::PushButton},
+        {"curve", Kind::Curve},
+        {"choice", Kind::Choice},
+        {"color", Kind::Color},
+        {"color_rgba", Kind::ColorRGBA},
+        {"vec2", Kind::Vec2},
+        {"vec3", Kind::Vec3},
+        {"vec4", Kind::Vec4},
+        {"Float", Kind::Unsupported},
+        {"vec2 ", Kind::Unsupported},
+        {"matrix", Kind::Unsupported},
+    };
+    std::string parameters;
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        parameters += "<parameter name=\"p" + std::to_string(i) + "\" type=\"" + cases[i].first + "\"/>";
+    Definition definition = parseParameters(parameters);
+    const std::vector<Definition::ParameterDef>& p = definition.getParameters();
+    ASSERT_EQ(p.size(), std::size(cases));
+    for (std::size_t i = 0; i < p.size(); ++i) {
+        EXPECT_EQ(p[i].type, cases[i].first);
+        EXPECT_EQ(p[i].kind, cases[i].second) << '"' << cases[i].first << '"';
+    }
+}
+
 TEST(ParameterSchema, ChoiceOptions)
 {
     Definition definition =

@@ -15,15 +15,20 @@ struct FailureCase {
     const char* what;
     std::string document;
     std::string error;  // the one ERROR line's text
+    std::ptrdiff_t offset = -1;
 };
 
-void expectFailure(const char* document, const std::string& error, const char* what)
+// The failure is logged as one ERROR line and kept, with the XML library's
+// offset for a syntax error, as the definition's last error.
+void expectFailure(const char* document, const std::string& error, const char* what, std::ptrdiff_t offset = -1)
 {
     SCOPED_TRACE(what);
     LogCapture log;
     XMLEffectDefinition definition;
     EXPECT_FALSE(definition.parseFromEmbeddedXML(document));
     EXPECT_EQ(log.texts("ERROR"), std::vector<std::string>{error});
+    EXPECT_EQ(definition.getLastError().message, error);
+    EXPECT_EQ(definition.getLastError().offset, offset);
     for (const std::string& line : log.texts("INFO"))
         EXPECT_EQ(line.rfind("Embedded XML parsed successfully", 0), std::string::npos);
 }
@@ -31,15 +36,15 @@ void expectFailure(const char* document, const std::string& error, const char* w
 TEST(ParseFailure, DocumentLevelFailures)
 {
     const FailureCase cases[] = {
-        {"empty text", "", "Failed to parse embedded XML: No document element found"},
+        {"empty text", "", "Failed to parse embedded XML: No document element found", 0},
         {"mismatched tags", "<effect name=\"E\" category=\"C\"></effekt>",
-         "Failed to parse embedded XML: Start-end tags mismatch"},
+         "Failed to parse embedded XML: Start-end tags mismatch", 32},
         {"other root", "<plugin name=\"E\" category=\"C\"><pipeline/></plugin>",
          "Embedded XML does not contain an effect element"},
         {"effect below the top level", "<root><effect name=\"E\" category=\"C\"><pipeline/></effect></root>",
          "Embedded XML does not contain an effect element"},
     };
-    for (const FailureCase& c : cases) expectFailure(c.document.c_str(), c.error, c.what);
+    for (const FailureCase& c : cases) expectFailure(c.document.c_str(), c.error, c.what, c.offset);
 
     expectFailure(nullptr, "Embedded XML content is null", "null text");
 }
