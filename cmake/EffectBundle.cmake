@@ -1,7 +1,8 @@
 # Building the plug-in of one effect from its definition document.
 #
 # vitrel_add_effect_definition(<target> BUNDLE <name> DOCUMENT <xml>
-#                              [KERNEL_REGISTRY <source>] [KERNELS <libraries>...])
+#                              [KERNEL_REGISTRY <source>] [KERNELS <libraries>...]
+#                              [RESOURCES <exr files>...])
 #   An object library holding the build's constants: the effect name (the
 #   bundle name), the document's nominal installed path
 #     /usr/OFX/Plugins/<name>.ofx.bundle/Contents/effects/<name>.xml
@@ -9,12 +10,18 @@
 #   changes, and the effect's kernel registry: KERNEL_REGISTRY is the source
 #   that defines vitrel::kernelRegistry() (render/KernelRegistry.h), KERNELS
 #   the libraries holding the kernels and launchers it lists. Without them
-#   the effect has no kernels. Linked with vitrel_framework and
-#   vitrel_ofx_entry it makes a complete plug-in; tests link it into an
-#   executable to drive the plug-in in-process.
+#   the effect has no kernels. It also holds the table of embedded resources
+#   (render/EmbeddedResources.h) made from the RESOURCES files, regenerated
+#   whenever they change: a resource's key is its file name without folder
+#   and last extension, as a document's `texture` element names it in its
+#   `file` attribute. The build fails on a file that is not a single-part
+#   OpenEXR image and on two files with one key. Linked with
+#   vitrel_framework and vitrel_ofx_entry it makes a complete plug-in; tests
+#   link it into an executable to drive the plug-in in-process.
 #
 # vitrel_add_effect_bundle(<target> BUNDLE <name> DOCUMENT <xml>
-#                          [KERNEL_REGISTRY <source>] [KERNELS <libraries>...] [INSTALL])
+#                          [KERNEL_REGISTRY <source>] [KERNELS <libraries>...]
+#                          [RESOURCES <exr files>...] [INSTALL])
 #   The plug-in bundle <build>/bundles/<name>.ofx.bundle of that document.
 #   With INSTALL, `cmake --install` puts the binary and, at its nominal path,
 #   the document into <prefix>/<name>.ofx.bundle.
@@ -23,7 +30,7 @@ include(OfxBundle)
 include(EmbedText)
 
 function(vitrel_add_effect_definition target)
-  cmake_parse_arguments(ARG "" "BUNDLE;DOCUMENT;KERNEL_REGISTRY" "KERNELS" ${ARGN})
+  cmake_parse_arguments(ARG "" "BUNDLE;DOCUMENT;KERNEL_REGISTRY" "KERNELS;RESOURCES" ${ARGN})
   if(NOT ARG_BUNDLE OR NOT ARG_DOCUMENT)
     message(FATAL_ERROR "vitrel_add_effect_definition(${target}): BUNDLE and DOCUMENT are required")
   endif()
@@ -45,20 +52,32 @@ function(vitrel_add_effect_definition target)
   else()
     set(registry "${PROJECT_SOURCE_DIR}/src/render/NoKernels.cpp")
   endif()
+  set(resources)
+  foreach(resource IN LISTS ARG_RESOURCES)
+    get_filename_component(resource "${resource}" ABSOLUTE)
+    list(APPEND resources "${resource}")
+  endforeach()
+  add_custom_command(
+    OUTPUT "${generated}/EmbeddedResources.cpp"
+    COMMAND vitrel-resource-table "${generated}/EmbeddedResources.cpp" ${resources}
+    DEPENDS vitrel-resource-table ${resources}
+    COMMENT "Embedding the resources of ${ARG_BUNDLE}"
+    VERBATIM)
+
   add_library(${target} OBJECT "${generated}/EffectBuildConstants.cpp" "${generated}/EmbeddedDocument.cpp"
-                               "${registry}")
+                               "${generated}/EmbeddedResources.cpp" "${registry}")
   target_link_libraries(${target} PUBLIC ${ARG_KERNELS} vitrel_framework)
 endfunction()
 
 function(vitrel_add_effect_bundle target)
-  cmake_parse_arguments(ARG "INSTALL" "BUNDLE;DOCUMENT;KERNEL_REGISTRY" "KERNELS" ${ARGN})
+  cmake_parse_arguments(ARG "INSTALL" "BUNDLE;DOCUMENT;KERNEL_REGISTRY" "KERNELS;RESOURCES" ${ARGN})
   set(registry_flag)
   if(ARG_KERNEL_REGISTRY)
     get_filename_component(registry "${ARG_KERNEL_REGISTRY}" ABSOLUTE)
     set(registry_flag KERNEL_REGISTRY "${registry}")
   endif()
   vitrel_add_effect_definition(${target}_definition BUNDLE "${ARG_BUNDLE}" DOCUMENT "${ARG_DOCUMENT}"
-    ${registry_flag} KERNELS ${ARG_KERNELS})
+    ${registry_flag} KERNELS ${ARG_KERNELS} RESOURCES ${ARG_RESOURCES})
   set(install_flag)
   if(ARG_INSTALL)
     set(install_flag INSTALL)

@@ -49,6 +49,7 @@ GenericEffect::GenericEffect(OfxImageEffectHandle handle, const std::string& def
 GenericEffect::~GenericEffect()
 {
     log().logMessage(LogLevel::ERROR, "🔴 GenericEffect destructor START");
+    freeBundledResources();
     log().logMessage(LogLevel::ERROR, "🔴 GenericEffect destroyed");
 }
 

@@ -3,12 +3,17 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "definition/XMLEffectDefinition.h"
+#include "gpu/Runtime.h"
 #include "ofx/ImageEffect.h"
 #include "params/ParameterValue.h"
+#include "render/BundledResourceCache.h"
 
 namespace vitrel {
+
+struct BundledResources;
 
 // One instance of the effect. It parses its own copy of the definition,
 // fetches its clips at construction and its parameters on first need, and
@@ -35,6 +40,15 @@ public:
 
     bool evaluateIdentityCondition(const XMLEffectDefinition::IdentityConditionDef& condition, double time);
 
+    // The definition's bundled textures (BundledResources.cpp). Loading runs
+    // once, on `runtime`, and again only after a free or when a render comes
+    // on another runtime; the upload is synchronous, so `stream` goes unused.
+    // A resource that fails is logged and left out. Always true.
+    bool loadBundledResources(gpu::Runtime& runtime, gpu::cudaStream_t stream);
+    void freeBundledResources();
+    // The first MAX_BUNDLED_RESOURCES loaded textures, in definition order.
+    void populateBundledResources(BundledResources& block);
+
 private:
     void fetchClips();
     bool parameterTableEmpty();
@@ -48,6 +62,10 @@ private:
     std::map<std::string, OFX::Param*> parameterTable;
     std::map<std::string, OFX::Clip*> clipTable;
     std::mutex parameterLock;
+    // Loaded resources in definition order; their names back the kernel block's name pointers.
+    std::vector<BundledResourceCache> bundledResourceCache;
+    bool bundledResourcesLoaded = false;
+    gpu::Runtime* bundledResourcesRuntime = nullptr;
 };
 
 }  // namespace vitrel
