@@ -7,6 +7,7 @@
 #include "definition/XMLEffectDefinition.h"
 #include "ofx/ImageEffect.h"
 #include "params/ParameterValue.h"
+#include "presets/PresetControls.h"
 
 namespace vitrel {
 
@@ -22,6 +23,8 @@ public:
 
     void render(const OFX::RenderArguments& args) override;
     bool isIdentity(const OFX::IsIdentityArguments& args, OFX::Clip*& identityClip, double& identityTime) override;
+    // The preset and help controls; other parameters need no reaction.
+    void changedParam(const OFX::InstanceChangedArgs& args, const std::string& paramName) override;
 
     // Fills the parameter table with the host parameters of the definition
     // and the framework's preset controls; a repeated fill stores the same handles.
@@ -48,6 +51,7 @@ private:
     std::map<std::string, OFX::Param*> parameterTable;
     std::map<std::string, OFX::Clip*> clipTable;
     std::mutex parameterLock;
+    PresetControls presets;
 };
 
 }  // namespace vitrel
