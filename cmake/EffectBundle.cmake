@@ -21,10 +21,12 @@
 #
 # vitrel_add_effect_bundle(<target> BUNDLE <name> DOCUMENT <xml>
 #                          [KERNEL_REGISTRY <source>] [KERNELS <libraries>...]
-#                          [RESOURCES <exr files>...] [INSTALL])
+#                          [RESOURCES <exr files>...] [BUNDLE_FILES <folder>] [INSTALL])
 #   The plug-in bundle <build>/bundles/<name>.ofx.bundle of that document.
-#   With INSTALL, `cmake --install` puts the binary and, at its nominal path,
-#   the document into <prefix>/<name>.ofx.bundle.
+#   The files under BUNDLE_FILES (factory presets, documentation) are copied
+#   into the bundle's Contents/Resources.
+#   With INSTALL, `cmake --install` puts the binary, those files and, at its
+#   nominal path, the document into <prefix>/<name>.ofx.bundle.
 include_guard(GLOBAL)
 include(OfxBundle)
 include(EmbedText)
@@ -70,7 +72,7 @@ function(vitrel_add_effect_definition target)
 endfunction()
 
 function(vitrel_add_effect_bundle target)
-  cmake_parse_arguments(ARG "INSTALL" "BUNDLE;DOCUMENT;KERNEL_REGISTRY" "KERNELS;RESOURCES" ${ARGN})
+  cmake_parse_arguments(ARG "INSTALL" "BUNDLE;DOCUMENT;KERNEL_REGISTRY;BUNDLE_FILES" "KERNELS;RESOURCES" ${ARGN})
   set(registry_flag)
   if(ARG_KERNEL_REGISTRY)
     get_filename_component(registry "${ARG_KERNEL_REGISTRY}" ABSOLUTE)
@@ -86,9 +88,35 @@ function(vitrel_add_effect_bundle target)
     SOURCES $<TARGET_OBJECTS:${target}_definition>
     LIBRARIES ${ARG_KERNELS} vitrel_ofx_entry vitrel_framework
     ${install_flag})
+  if(ARG_BUNDLE_FILES)
+    vitrel_add_bundle_files(${target} "${ARG_BUNDLE_FILES}" ${install_flag})
+  endif()
   if(ARG_INSTALL)
     get_filename_component(document "${ARG_DOCUMENT}" ABSOLUTE)
     install(FILES "${document}" DESTINATION "${ARG_BUNDLE}.ofx.bundle/Contents/effects"
             RENAME "${ARG_BUNDLE}.xml")
+  endif()
+endfunction()
+
+# Copies every file under <folder> into the bundle of <target>, below
+# Contents/Resources, keeping the sub-folders; with INSTALL also installs them.
+function(vitrel_add_bundle_files target folder)
+  cmake_parse_arguments(ARG "INSTALL" "" "" ${ARGN})
+  get_filename_component(folder "${folder}" ABSOLUTE)
+  get_target_property(bundle_dir ${target} VITREL_BUNDLE_DIR)
+  get_target_property(bundle_name ${target} OUTPUT_NAME)
+  file(GLOB_RECURSE files CONFIGURE_DEPENDS RELATIVE "${folder}" "${folder}/*")
+  set(copies)
+  foreach(file IN LISTS files)
+    set(copy "${bundle_dir}/Contents/Resources/${file}")
+    add_custom_command(OUTPUT "${copy}"
+      COMMAND ${CMAKE_COMMAND} -E copy "${folder}/${file}" "${copy}"
+      DEPENDS "${folder}/${file}" VERBATIM)
+    list(APPEND copies "${copy}")
+  endforeach()
+  add_custom_target(${target}_bundle_files DEPENDS ${copies})
+  add_dependencies(${target} ${target}_bundle_files)
+  if(ARG_INSTALL)
+    install(DIRECTORY "${folder}/" DESTINATION "${bundle_name}.ofx.bundle/Contents/Resources")
   endif()
 endfunction()

@@ -21,8 +21,10 @@ inline constexpr const char* kParamPresetListLabel = "My Presets";
 inline constexpr const char* kParamPresetListHint = "Select a user preset to apply it immediately";
 inline constexpr const char* kParamPresetListEmpty = "(no presets found)";
 
-// Fetched with the preset controls, though no effect describes it.
+// Preset buttons the framework does not describe; they act when a document
+// declares parameters of these names.
 inline constexpr const char* kParamLoadPreset = "load_preset";
+inline constexpr const char* kParamRefreshPresets = "refresh_presets";
 
 inline constexpr const char* kParamDeletePreset = "delete_preset";
 inline constexpr const char* kParamDeletePresetLabel = "Delete";

@@ -27,7 +27,8 @@ long long millisecondsSince(std::chrono::steady_clock::time_point start)
 }  // namespace
 
 GenericEffect::GenericEffect(OfxImageEffectHandle handle, const std::string& definitionPath)
-    : OFX::ImageEffect(handle), definitionPath(definitionPath)
+    : OFX::ImageEffect(handle), definitionPath(definitionPath),
+      presets(*this, definition, definitionPath, parameterTable, parameterLock, [this] { fetchParametersLazily(); })
 {
     log().logMessage(LogLevel::DEBUG, "GenericEffect constructor: %s", definitionPath.c_str());
 
@@ -159,7 +160,6 @@ void GenericEffect::fetchPresetControls()
     store(names::kParamPresetList, choice);
     store(names::kParamFactoryPresetList, choice);
     store(names::kParamPresetName, string);
-    store(names::kParamLoadPreset, button);
     store(names::kParamDeletePreset, button);
     store(names::kParamSavePreset, button);
 }
@@ -286,6 +286,11 @@ bool GenericEffect::evaluateIdentityCondition(const XMLEffectDefinition::Identit
     return false;
 }
 
+void GenericEffect::changedParam(const OFX::InstanceChangedArgs& args, const std::string& paramName)
+{
+    presets.changedParam(args, paramName);
+}
+
 bool GenericEffect::isIdentity(const OFX::IsIdentityArguments& args, OFX::Clip*& identityClip, double& identityTime)
 {
     const auto& conditions = definition.getIdentityConditions();
@@ -328,9 +333,9 @@ void GenericEffect::render(const OFX::RenderArguments& args)
     if (needsFetch) {
         fetchParametersLazily();
     }
-    // The preset dropdowns are filled here at the first render, once per
-    // instance, when presets join the build: keyed on a flag of their own, not
-    // on this fetch, since an earlier is-identity call may have filled the table.
+    // Keyed on a flag of its own, not on this fetch: an earlier is-identity
+    // call or preset action may have filled the table.
+    presets.fillDropdownsOnce(PresetControls::Caller::Render);
 
     OFX::Clip* output = findClip(names::kClipOutputKey);
     if (!output) {

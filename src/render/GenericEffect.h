@@ -10,6 +10,7 @@
 #include "ofx/ImageEffect.h"
 #include "params/ParameterValue.h"
 #include "render/BundledResourceCache.h"
+#include "presets/PresetControls.h"
 
 namespace vitrel {
 
@@ -27,6 +28,8 @@ public:
 
     void render(const OFX::RenderArguments& args) override;
     bool isIdentity(const OFX::IsIdentityArguments& args, OFX::Clip*& identityClip, double& identityTime) override;
+    // The preset and help controls; other parameters need no reaction.
+    void changedParam(const OFX::InstanceChangedArgs& args, const std::string& paramName) override;
 
     // Fills the parameter table with the host parameters of the definition
     // and the framework's preset controls; a repeated fill stores the same handles.
@@ -66,6 +69,7 @@ private:
     std::vector<BundledResourceCache> bundledResourceCache;
     bool bundledResourcesLoaded = false;
     gpu::Runtime* bundledResourcesRuntime = nullptr;
+    PresetControls presets;
 };
 
 }  // namespace vitrel

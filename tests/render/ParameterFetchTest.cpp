@@ -70,12 +70,13 @@ TEST(ParameterFetchTest, ReadsEveryParameterTypeAtTheRequestedTime)
     }
 
     // The table holds the 12 document parameters the host created and the 5
-    // preset controls it defines ("load_preset" is not among them).
+    // preset controls the framework defines; "load_preset", which it does not
+    // define, is not asked for.
+    EXPECT_FALSE(vitrel_test::hasLineStartingWith(logOf(kEffect), "[ERROR] Failed to fetch load_preset"));
     EXPECT_TRUE(containsInOrder(logOf(kEffect), {
                                                     "[DEBUG] Fetching parameters lazily",
                                                     "[ERROR] Unsupported parameter type: curve",
                                                     "[ERROR] Unsupported parameter type: vec4",
-                                                    "[ERROR] Failed to fetch load_preset: ",
                                                     "[DEBUG] Fetched 17 parameters (including framework params)",
                                                     "[ERROR] Unsupported parameter type: filepath",
                                                     "[ERROR] Unsupported parameter type: pushbutton",
