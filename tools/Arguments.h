@@ -7,10 +7,10 @@
 //   vitrel-render [render options] BUNDLE
 //
 // Render options: --input CLIP=FILE (per input clip), --demo (the built-in
-// demo frame for every input clip not given), --size WIDTHxHEIGHT (of the
-// demo frame), --set NAME=VALUE (per parameter), --time FRAME,
-// --plugin IDENTIFIER, --context filter|general, --output FILE.
-// Images are OpenEXR files.
+// demo frame for the Source and HeightMap clips not given), --size
+// WIDTHxHEIGHT (of the demo frame), --set NAME=VALUE (per parameter),
+// --time FRAME or --frames A-B[xSTEP], --output FILE, --depth DEPTH,
+// --keep-going, --cuda, --plugin IDENTIFIER, --context filter|general.
 
 #include <stdexcept>
 #include <string>
@@ -29,13 +29,17 @@ public:
 enum class Command { Help, List, Describe, Render };
 
 struct RenderOptions {
-    std::vector<std::pair<std::string, std::string>> inputs;  // clip name, image file
+    std::vector<std::pair<std::string, std::string>> inputs;  // clip name, image file (may hold a frame pattern)
     std::vector<std::pair<std::string, std::string>> values;  // parameter name, value text
-    std::string output;
+    std::string output;                                       // image file (may hold a frame pattern)
+    std::string depth;                                        // 8, 10, 12, 16, half or float; empty: choose
     bool demo = false;
     int width = 1920;
     int height = 1080;
-    double time = 0.0;
+    // The times to render: one for --time, every frame of --frames.
+    std::vector<double> times{0.0};
+    bool keepGoing = false;
+    bool cuda = false;
     std::string plugin;   // empty: the bundle's first plug-in
     std::string context;  // OFX context name; empty: filter when offered, else general
 };
@@ -49,8 +53,8 @@ struct Arguments {
 // Parses argv[1..argc-1]; throws ArgumentError.
 Arguments parseArguments(int argc, const char* const argv[]);
 
-// The usage text printed by --help and after an argument error.
-const char* usageText();
+// The usage text printed by --help.
+std::string usageText();
 
 }  // namespace tools
 }  // namespace vitrel

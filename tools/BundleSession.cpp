@@ -2,12 +2,15 @@
 
 #include <sys/stat.h>
 
+#include <utility>
+
 #include "host/Plugin.h"
 
 namespace vitrel {
 namespace tools {
 
-BundleSession::BundleSession(const std::string& bundle) : bundle_(bundle)
+BundleSession::BundleSession(const std::string& bundle, host::HostConfig config)
+    : bundle_(bundle), host_(std::move(config))
 {
     struct stat info;
     if (bundle.empty() || ::stat(bundle.c_str(), &info) != 0)

@@ -15,7 +15,7 @@ namespace tools {
 class BundleSession {
 public:
     // Opens and scans the bundle; throws ToolError (kExitNoBundle, kExitBadBundle).
-    explicit BundleSession(const std::string& bundle);
+    explicit BundleSession(const std::string& bundle, host::HostConfig config = host::HostConfig());
 
     host::PluginBinary& binary() { return *binary_; }
     // Loads and describes a plug-in of the bundle; throws ToolError (kExitBadBundle).

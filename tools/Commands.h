@@ -13,7 +13,8 @@ namespace tools {
 
 int runList(const std::string& bundle, std::ostream& out, std::ostream& err);
 int runDescribe(const std::string& bundle, std::ostream& out, std::ostream& err);
-int runRender(const std::string& bundle, const RenderOptions& options, std::ostream& err);
+// Progress goes to `err` as well: a bar redrawn in place when `terminal`, else a line per frame.
+int runRender(const std::string& bundle, const RenderOptions& options, std::ostream& err, bool terminal);
 
 }  // namespace tools
 }  // namespace vitrel

@@ -16,6 +16,7 @@ enum ExitCode {
     kExitUsage = 2,      // bad command line
     kExitNoBundle = 3,   // the bundle path does not exist
     kExitBadBundle = 4,  // the bundle does not load, offers no plug-in, or a plug-in fails to describe itself
+    kExitImageFile = 5,  // an input image is missing or unreadable, or the output cannot be written where asked
 };
 
 class ToolError : public std::runtime_error {

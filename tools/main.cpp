@@ -1,6 +1,8 @@
 // vitrel-render: lists, describes and renders OFX image-effect plug-ins
 // through the Vitrel host. See Arguments.h for the command line.
 
+#include <unistd.h>
+
 #include <exception>
 #include <iostream>
 
@@ -16,10 +18,10 @@ int main(int argc, char** argv)
         case Command::Help: std::cout << usageText(); return kExitOk;
         case Command::List: return runList(args.bundle, std::cout, std::cerr);
         case Command::Describe: return runDescribe(args.bundle, std::cout, std::cerr);
-        case Command::Render: return runRender(args.bundle, args.render, std::cerr);
+        case Command::Render: return runRender(args.bundle, args.render, std::cerr, isatty(STDERR_FILENO) == 1);
         }
     } catch (const ArgumentError& e) {
-        std::cerr << "vitrel-render: " << e.what() << "\n\n" << usageText();
+        std::cerr << "vitrel-render: " << e.what() << '\n';
         return kExitUsage;
     } catch (const std::exception& e) {
         std::cerr << "vitrel-render: " << e.what() << '\n';

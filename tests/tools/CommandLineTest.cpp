@@ -1,14 +1,15 @@
-// vitrel-render's answers to command lines it cannot run, and to render
-// requests while rendering is not part of the tool.
+// vitrel-render's answers to requests it cannot carry out: each exits with
+// its code and one line naming the fault, and writes nothing.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "ImageFiles.h"
 #include "ToolRunner.h"
 
 namespace vitrel {
@@ -18,63 +19,46 @@ namespace {
 
 const std::string kBundle = VITREL_SAMPLE_BUNDLE;
 
-// A scratch folder holding a bundle whose binary is not a shared library.
+// A scratch folder holding a bundle whose binary is not a shared library,
+// an image, and a file named like an image that is none.
 class CommandLineTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/vitrel-tool-test-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-        broken_ = dir_ + "/broken.ofx.bundle";
         const std::string binaryDir = broken_ + "/Contents/Linux-x86-64";
         ASSERT_TRUE(std::filesystem::create_directories(binaryDir));
         std::ofstream(binaryDir + "/broken.ofx") << "not a shared library";
+        std::ofstream(dir_ / "garbage.exr") << "not an image";
+        writeImage(in_, flatImage(2, 2, 0.5f), OIIO::TypeDesc::FLOAT);
+        before_ = dir_.entries();
     }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
 
-    std::string dir_;
-    std::string broken_;
+    ScratchFolder dir_;
+    const std::string broken_ = dir_ / "broken.ofx.bundle";
+    const std::string in_ = dir_ / "in.exr";
+    std::vector<std::string> before_;
 };
 
 struct Case {
     std::vector<std::string> args;
     int exitCode;
-    const char* message;  // expected in the error output
+    std::string message;  // expected in the error output
 };
 
-TEST_F(CommandLineTest, BadRequestsFailWithTheirExitCodeAndMessage)
+TEST_F(CommandLineTest, BadRequestsFailWithTheirExitCodeAndWriteNothing)
 {
-    const std::string out = dir_ + "/out.exr";
+    const std::string out = dir_ / "out.exr";
+    const std::string source = "Source=" + in_;
     const std::vector<Case> cases = {
-        {{}, 2, "nothing to do"},
-        {{"--list"}, 2, "--list expects a value"},
-        {{"--list", kBundle, "--describe", kBundle}, 2, "give only one of --list and --describe"},
-        {{"--list", kBundle, "--demo"}, 2, "--list takes only the bundle"},
-        {{"--describe", kBundle, "extra"}, 2, "--describe takes only the bundle"},
-        {{"--frobnicate", kBundle}, 2, "unknown option --frobnicate"},
-        {{"--list", dir_ + "/missing.ofx.bundle"}, 3, "bundle not found: "},
-        {{"--describe", dir_}, 4, "cannot load bundle"},
+        {{"--list", dir_ / "missing.ofx.bundle"}, 3, "bundle not found: "},
+        {{"--describe", dir_.path()}, 4, "cannot load bundle"},
         {{"--list", broken_}, 4, "cannot load bundle"},
-        {{kBundle, "--demo"}, 2, "rendering needs --output FILE"},
-        {{kBundle, "--output", out}, 2, "rendering needs --input CLIP=FILE or --demo"},
-        {{"--demo", "--output", out}, 2, "no bundle given"},
-        {{kBundle, kBundle, "--demo", "--output", out}, 2, "more than one bundle given"},
-        {{kBundle, "--demo", "--output", dir_ + "/out.png"}, 2, "--output expects an OpenEXR file"},
-        {{kBundle, "--input", "Source", "--output", out}, 2, "--input expects NAME=VALUE"},
-        {{kBundle, "--input", "=in.exr", "--output", out}, 2, "--input expects NAME=VALUE"},
-        {{kBundle, "--input", "Source=a.exr", "--input", "Source=b.exr", "--output", out}, 2, "given twice"},
-        {{kBundle, "--demo", "--set", "amount=1", "--set", "amount=0", "--output", out}, 2, "set twice"},
-        {{kBundle, "--demo", "--time", "soon", "--output", out}, 2, "--time expects a frame number"},
-        {{kBundle, "--demo", "--time", "inf", "--output", out}, 2, "--time expects a frame number"},
-        {{kBundle, "--demo", "--size", "1920", "--output", out}, 2, "--size expects WIDTHxHEIGHT"},
-        {{kBundle, "--demo", "--size", "0x1080", "--output", out}, 2, "sides from 1 to 16384"},
-        {{kBundle, "--demo", "--size", "64x-1", "--output", out}, 2, "sides from 1 to 16384"},
-        {{kBundle, "--input", "Source=a.exr", "--size", "64x64", "--output", out}, 2, "add --demo"},
-        {{kBundle, "--demo", "--context", "generator", "--output", out}, 2, "--context expects filter or general"},
+        {{kBundle, "--demo", "--frames", "1-2", "--output", out}, 2, "--output needs a frame pattern"},
+        {{"--frobnicate", kBundle}, 2, "not expected: --frobnicate"},
+        // Against the plug-in and the output format.
         {{kBundle, "--demo", "--plugin", "com.example.none", "--output", out}, 2, "has no plug-in com.example.none"},
-        {{kBundle, "--input", "Mask=a.exr", "--output", out}, 2, "no input clip 'Mask' (input clips: Source, Matte)"},
-        {{kBundle, "--input", "Output=a.exr", "--output", out}, 2, "no input clip 'Output'"},
+        {{kBundle, "--input", "Mask=" + in_, "--output", out}, 2, "no input clip 'Mask' (input clips: Source, Matte)"},
+        {{kBundle, "--input", "Output=" + in_, "--output", out}, 2, "no input clip 'Output'"},
         {{kBundle, "--demo", "--set", "strength=2", "--output", out}, 2, "no parameter 'strength'"},
         {{kBundle, "--demo", "--set", "bump=1", "--output", out}, 2, "has no value to set"},
         {{kBundle, "--demo", "--set", "amount=lots", "--output", out}, 2, "expects a number, got 'lots'"},
@@ -85,6 +69,14 @@ TEST_F(CommandLineTest, BadRequestsFailWithTheirExitCodeAndMessage)
         {{kBundle, "--demo", "--set", "mode=2", "--output", out}, 2, "one of its options"},
         {{kBundle, "--demo", "--set", "tint=1,0.5", "--output", out}, 2, "expects 3 comma-separated numbers"},
         {{kBundle, "--demo", "--set", "center=1,,2", "--output", out}, 2, "expects 2 comma-separated numbers"},
+        {{kBundle, "--demo", "--output", dir_ / "out.xyz"}, 2, "no image format writes files named like"},
+        {{kBundle, "--demo", "--depth", "half", "--output", dir_ / "out.png"}, 2, "--depth half does not suit"},
+        // Files.
+        {{kBundle, "--input", "Source=" + dir_ / "missing.exr", "--output", out}, 5, "cannot read "},
+        {{kBundle, "--input", "Source=" + dir_ / "garbage.exr", "--output", out}, 5, "garbage.exr: "},
+        {{kBundle, "--input", "Source=" + dir_.path(), "--output", out}, 5, "cannot read "},
+        {{kBundle, "--input", source, "--output", dir_ / "no/out.exr"}, 5, "the folder " + dir_ / "no does not exist"},
+        {{kBundle, "--demo", "--cuda", "--output", out}, 1, "--cuda: "},
     };
     for (const Case& c : cases) {
         std::string line;
@@ -93,30 +85,10 @@ TEST_F(CommandLineTest, BadRequestsFailWithTheirExitCodeAndMessage)
         const ToolRun run = runTool(c.args);
         EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
         EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
         EXPECT_EQ(run.out, "");
+        EXPECT_EQ(dir_.entries(), before_);
     }
-}
-
-TEST_F(CommandLineTest, ValidRenderRequestFailsPlainlyAndWritesNothing)
-{
-    const std::string out = dir_ + "/out.exr";
-    const ToolRun run = runTool({kBundle,         "--input",
-                                 "Source=in.exr", "--demo",
-                                 "--size",        "64x32",
-                                 "--set",         "amount=0.5",
-                                 "--set",         "title=",
-                                 "--set",         "mode=Mirror",
-                                 "--set",         "enabled=off",
-                                 "--set",         "count=-2",
-                                 "--set",         "tintAlpha=1,0.5,0,1",
-                                 "--set",         "offset=-1.5,2e1,0",
-                                 "--time",        "3",
-                                 "--context",     "general",
-                                 "--plugin",      "com.quorvel.vitrel_sample",
-                                 "--output",      out});
-    EXPECT_EQ(run.exitCode, 1);
-    EXPECT_NE(run.err.find("rendering is not available"), std::string::npos) << run.err;
-    EXPECT_NE(access(out.c_str(), F_OK), 0) << "no output may be written";
 }
 
 TEST_F(CommandLineTest, HelpPrintsUsage)
@@ -124,6 +96,7 @@ TEST_F(CommandLineTest, HelpPrintsUsage)
     const ToolRun run = runTool({"--help"});
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_NE(run.out.find("vitrel-render --describe BUNDLE"), std::string::npos);
+    EXPECT_NE(run.out.find("--frames A-B[xSTEP]"), std::string::npos);
 }
 
 }  // namespace

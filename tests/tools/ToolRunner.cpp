@@ -1,5 +1,6 @@
 #include "ToolRunner.h"
 
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -46,7 +47,7 @@ private:
 
 }  // namespace
 
-ToolRun runTool(const std::vector<std::string>& args, const std::vector<std::string>& environment)
+ToolRun runTool(const std::vector<std::string>& args, const std::vector<std::string>& environment, long fileSizeLimit)
 {
     const CaptureFile out("out");
     const CaptureFile err("err");
@@ -57,6 +58,10 @@ ToolRun runTool(const std::vector<std::string>& args, const std::vector<std::str
         dup2(out.fd(), 1);
         dup2(err.fd(), 2);
         for (const std::string& entry : environment) putenv(const_cast<char*>(entry.c_str()));
+        if (fileSizeLimit > 0) {
+            const rlimit limit{static_cast<rlim_t>(fileSizeLimit), static_cast<rlim_t>(fileSizeLimit)};
+            setrlimit(RLIMIT_FSIZE, &limit);
+        }
         std::vector<char*> argv;
         argv.push_back(const_cast<char*>(VITREL_RENDER_TOOL));
         for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));

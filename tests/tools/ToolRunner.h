@@ -16,7 +16,10 @@ struct ToolRun {
 };
 
 // `environment` entries ("NAME=VALUE") are added to the tool's environment.
-ToolRun runTool(const std::vector<std::string>& args, const std::vector<std::string>& environment = {});
+// A non-zero `fileSizeLimit` caps the bytes the tool may write to any one
+// file (RLIMIT_FSIZE), as a full disk or a quota would.
+ToolRun runTool(const std::vector<std::string>& args, const std::vector<std::string>& environment = {},
+                long fileSizeLimit = 0);
 
 }  // namespace test
 }  // namespace tools

@@ -1,5 +1,7 @@
 #include "SampleEffect.h"
 
+#include <cstdlib>
+#include <fstream>
 #include <memory>
 
 #include "FailureInjection.h"
@@ -45,6 +47,7 @@ void SampleEffect::render(const OFX::RenderArguments& args)
 bool SampleEffect::isIdentity(const OFX::IsIdentityArguments& args, OFX::Clip*& identityClip, double& identityTime)
 {
     maybeThrow("isIdentity");
+    recordValues(args.time);
     if (fetchBooleanParam("enabled")->getValueAtTime(args.time)) return false;
     identityClip = source_;
     identityTime = args.time;
@@ -117,6 +120,28 @@ void SampleEffect::refresh(double time)
     if (paramExists("curve"))
         fetchDoubleParam("amount")->setValue(fetchParametricParam("curve")->getValue(0, time, 0.5));
     sendMessage(OFX::Message::eMessageMessage, "sample.refresh", "Options refreshed");
+}
+
+void SampleEffect::recordValues(double time)
+{
+    const char* path = std::getenv("VITREL_SAMPLE_RECORD");
+    if (!path) return;
+    std::ofstream record(path, std::ios::trunc);
+    double x, y, z, w;
+    record << "amount " << fetchDoubleParam("amount")->getValueAtTime(time) << '\n';
+    record << "count " << fetchIntParam("count")->getValueAtTime(time) << '\n';
+    record << "enabled " << fetchBooleanParam("enabled")->getValueAtTime(time) << '\n';
+    record << "mode " << fetchChoiceParam("mode")->getValueAtTime(time) << '\n';
+    record << "title " << fetchStringParam("title")->getValueAtTime(time) << '\n';
+    record << "file " << fetchStringParam("file")->getValueAtTime(time) << '\n';
+    fetchRGBParam("tint")->getValueAtTime(time, x, y, z);
+    record << "tint " << x << ' ' << y << ' ' << z << '\n';
+    fetchRGBAParam("tintAlpha")->getValueAtTime(time, x, y, z, w);
+    record << "tintAlpha " << x << ' ' << y << ' ' << z << ' ' << w << '\n';
+    const OfxPointD center = fetchDouble2DParam("center")->getValueAtTime(time);
+    record << "center " << center.x << ' ' << center.y << '\n';
+    fetchDouble3DParam("offset")->getValueAtTime(time, x, y, z);
+    record << "offset " << x << ' ' << y << ' ' << z << '\n';
 }
 
 }  // namespace sample

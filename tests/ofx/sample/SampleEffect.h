@@ -6,6 +6,8 @@
 // each kind is read and written with its components in order). A press of
 // "refresh" rebuilds the options of "mode", writes the source's size into
 // "title" and the curve's middle value into "amount", and posts a message.
+// When VITREL_SAMPLE_RECORD names a file, every IsIdentity writes into it
+// the values the effect received, one "name value..." line per parameter.
 
 #include <string>
 
@@ -24,6 +26,7 @@ public:
 private:
     void bump(double time);
     void refresh(double time);
+    void recordValues(double time);
 
     OFX::Clip* source_;
     OFX::Clip* output_;
