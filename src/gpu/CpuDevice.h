@@ -1,13 +1,15 @@
 #pragma once
 // What CPU-compiled kernel code calls into: the built-in indices of the thread
 // that runs, texture fetches and surface accesses resolved against the CPU
-// backend that launched the kernel, and the call of a kernel from a launch's
-// argument array.
+// backend that launched the kernel, and the run of a kernel's block from a
+// launch's argument array.
 
 #include <cstddef>
 #include <type_traits>
 #include <utility>
 
+#include "gpu/CpuClampSampler.h"
+#include "gpu/CpuObjects.h"
 #include "gpu/CudaTypes.h"
 #include "gpu/VectorTypes.h"
 
@@ -19,8 +21,31 @@ inline thread_local uint3 blockIdx{0, 0, 0};
 inline thread_local dim3 blockDim{1, 1, 1};
 inline thread_local dim3 gridDim{1, 1, 1};
 
+// A texture handle as this thread resolved it for the running launch.
+struct ResolvedTexture {
+    cudaTextureObject_t handle = 0;
+    const TextureObject* object = nullptr;  // null: no such texture, fetches read (0, 0, 0, 0)
+    bool clampLinear = false;               // fetches take sampleClampLinear
+};
+
+// The handles this thread resolved during the running launch, by the low bits
+// of the handle, so that a fetch searches the runtime's tables once per launch
+// and handle rather than once per fetch. Each launch clears them on every
+// thread it runs on, when it starts there and when it ends.
+inline constexpr unsigned int resolvedTextureSlots = 16;
+inline thread_local ResolvedTexture resolvedTextures[resolvedTextureSlots];
+
+// Looks a handle up for the running launch and records it in its slot.
+const ResolvedTexture& resolveTexture(cudaTextureObject_t texture);
+
 // Fetches through handle 0 or an unknown handle return (0, 0, 0, 0).
-float4 textureFetch2D(cudaTextureObject_t texture, float x, float y);
+inline float4 textureFetch2D(cudaTextureObject_t texture, float x, float y)
+{
+    const ResolvedTexture* resolved = &resolvedTextures[texture % resolvedTextureSlots];
+    if (resolved->handle != texture) resolved = &resolveTexture(texture);
+    if (resolved->clampLinear) return sampleClampLinear(resolved->object->clampView, x, y);
+    return resolved->object ? sampleTexture2D(*resolved->object, x, y) : float4{0.0f, 0.0f, 0.0f, 0.0f};
+}
 float4 textureFetch1D(cudaTextureObject_t texture, int index);
 
 // x is a byte offset. Out-of-range accesses follow the boundary mode; a trap
@@ -32,17 +57,26 @@ void surfaceRead(cudaSurfaceObject_t surface, int x, int y, cudaSurfaceBoundaryM
                  std::size_t size);
 
 template <typename... Params, std::size_t... I>
-void invokeKernelWith(void (*kernel)(Params...), void** args, std::index_sequence<I...>)
+void runBlockWith(void (*kernel)(Params...), void** args, std::index_sequence<I...>)
 {
     (void)args;  // a kernel without parameters reads none
-    kernel(*static_cast<std::remove_cv_t<std::remove_reference_t<Params>>*>(args[I])...);
+    const dim3 block = blockDim;
+    for (unsigned int z = 0; z < block.z; ++z) {
+        for (unsigned int y = 0; y < block.y; ++y) {
+            for (unsigned int x = 0; x < block.x; ++x) {
+                threadIdx = uint3{x, y, z};
+                kernel(*static_cast<std::remove_cv_t<std::remove_reference_t<Params>>*>(args[I])...);
+            }
+        }
+    }
 }
 
-// Calls the kernel with copies of the launch's arguments, as CUDA passes them.
+// Runs every thread of the block blockIdx, one after the other, each with its
+// own copies of the launch's arguments, as CUDA passes them.
 template <typename... Params>
-void invokeKernel(void (*kernel)(Params...), void** args)
+void runBlock(void (*kernel)(Params...), void** args)
 {
-    invokeKernelWith(kernel, args, std::index_sequence_for<Params...>{});
+    runBlockWith(kernel, args, std::index_sequence_for<Params...>{});
 }
 
 }  // namespace gpu::cpu

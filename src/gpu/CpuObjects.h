@@ -4,6 +4,7 @@
 // allocation (undefined in CUDA) reads stale pixels instead of freed memory.
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 
 #include "gpu/CudaTypes.h"
@@ -44,11 +45,25 @@ struct ArrayObject {
     ImageView view;  // a 1D array is one row
 };
 
+// What the fast sampling path needs of a texture, fixed when it is created.
+struct ClampLinearView {
+    const unsigned char* base = nullptr;
+    std::size_t pitch = 0;
+    std::int64_t lastColumn = 0;
+    std::int64_t lastRow = 0;
+    double scaleX = 1.0;  // texel units per coordinate unit: the size when normalised, else 1
+    double scaleY = 1.0;
+};
+
 struct TextureObject {
     std::shared_ptr<Storage> storage;
     cudaResourceType resourceType = cudaResourceTypeArray;
     ImageView view;  // a linear resource is one row of view.width texels
     cudaTextureDesc desc{};
+    // Four float channels, linear filtering and clamping on both axes: the
+    // textures the effect reads, sampled by sampleClampLinear.
+    bool clampLinear = false;
+    ClampLinearView clampView;
 };
 
 struct SurfaceObject {
@@ -57,6 +72,9 @@ struct SurfaceObject {
 };
 
 // Texel lookups with CUDA's addressing and filtering rules (CpuSampler.cpp).
+// prepareSampling sets the fast-path fields of a texture whose view and
+// descriptor are filled in.
+void prepareSampling(TextureObject& texture);
 float4 sampleTexture2D(const TextureObject& texture, float x, float y);
 float4 fetchTexture1D(const TextureObject& texture, int index);
 

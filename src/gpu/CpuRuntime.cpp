@@ -1,5 +1,6 @@
 #include "gpu/CpuRuntime.h"
 
+#include <algorithm>
 #include <cstring>
 #include <iterator>
 
@@ -91,15 +92,19 @@ cudaError_t arrayRegionStart(const cpu::ArrayObject& array, std::size_t wOffset,
 
 std::atomic<unsigned long long> launchSerials{0};
 
-// One launch as its worker threads see it.
+// One launch as its worker threads see it. Workers claim whole rows of blocks
+// at a time (or single blocks when there are too few rows to share), so that
+// neighbouring blocks, which read overlapping texels, run on the same core.
 struct Launch {
     const CpuRuntime* runtime;
     unsigned long long serial;
+    bool fastSampling;
     CpuKernelEntry entry;
     dim3 grid;
     dim3 block;
     void** args;
     unsigned long long totalBlocks;
+    unsigned long long blocksPerClaim;
     std::atomic<unsigned long long> nextBlock{0};
     std::atomic<int> fault{cudaSuccess};
 
@@ -112,34 +117,28 @@ struct Launch {
 
 thread_local Launch* currentLaunch = nullptr;
 
-// Handles recently resolved by this thread, each valid for one launch, so that
-// per-pixel fetches and surface accesses search the object tables once per
-// launch and handle.
-template <typename Object>
-struct ResolvedHandle {
+// Surface handles recently resolved by this thread, each valid for one launch,
+// so that per-pixel surface accesses search the object table once per launch
+// and handle.
+struct ResolvedSurface {
     unsigned long long serial = 0;
-    unsigned long long handle = 0;
-    const Object* object = nullptr;
+    cudaSurfaceObject_t handle = 0;
+    const cpu::SurfaceObject* object = nullptr;
 };
-thread_local ResolvedHandle<cpu::TextureObject> resolvedTextures[4];
-thread_local ResolvedHandle<cpu::SurfaceObject> resolvedSurfaces[4];
+thread_local ResolvedSurface resolvedSurfaces[4];
 
-template <typename Object>
-const Object* resolve(const Launch& launch, ResolvedHandle<Object> (&cache)[4], unsigned long long handle,
-                      const Object* (CpuRuntime::*find)(unsigned long long) const)
+const cpu::SurfaceObject* resolveSurface(const Launch& launch, cudaSurfaceObject_t handle)
 {
-    ResolvedHandle<Object>& slot = cache[handle & 3];
+    ResolvedSurface& slot = resolvedSurfaces[handle & 3];
     if (slot.serial != launch.serial || slot.handle != handle) {
-        slot = {launch.serial, handle, (launch.runtime->*find)(handle)};
+        slot = {launch.serial, handle, launch.runtime->findSurface(handle)};
     }
     return slot.object;
 }
 
-const cpu::TextureObject* resolveTexture(cudaTextureObject_t handle)
+void forgetResolvedTextures()
 {
-    const Launch* launch = currentLaunch;
-    if (!launch || handle == 0) return nullptr;
-    return resolve(*launch, resolvedTextures, handle, &CpuRuntime::findTexture);
+    for (cpu::ResolvedTexture& slot : cpu::resolvedTextures) slot = cpu::ResolvedTexture{};
 }
 
 void runBlocks(Launch& launch)
@@ -148,18 +147,14 @@ void runBlocks(Launch& launch)
     cpu::blockDim = launch.block;
     const unsigned long long perSlice = static_cast<unsigned long long>(launch.grid.x) * launch.grid.y;
     for (;;) {
-        const unsigned long long index = launch.nextBlock.fetch_add(1, std::memory_order_relaxed);
-        if (index >= launch.totalBlocks) return;
-        cpu::blockIdx = uint3{static_cast<unsigned>(index % launch.grid.x),
-                              static_cast<unsigned>(index / launch.grid.x % launch.grid.y),
-                              static_cast<unsigned>(index / perSlice)};
-        for (unsigned z = 0; z < launch.block.z; ++z) {
-            for (unsigned y = 0; y < launch.block.y; ++y) {
-                for (unsigned x = 0; x < launch.block.x; ++x) {
-                    cpu::threadIdx = uint3{x, y, z};
-                    launch.entry(launch.args);
-                }
-            }
+        const unsigned long long first = launch.nextBlock.fetch_add(launch.blocksPerClaim, std::memory_order_relaxed);
+        if (first >= launch.totalBlocks) return;
+        const unsigned long long end = std::min(first + launch.blocksPerClaim, launch.totalBlocks);
+        for (unsigned long long index = first; index < end; ++index) {
+            cpu::blockIdx = uint3{static_cast<unsigned>(index % launch.grid.x),
+                                  static_cast<unsigned>(index / launch.grid.x % launch.grid.y),
+                                  static_cast<unsigned>(index / perSlice)};
+            launch.entry(launch.args);
         }
     }
 }
@@ -170,12 +165,14 @@ void launchWorker(unsigned int, unsigned int, void* arg)
     Launch& launch = *static_cast<Launch*>(arg);
     Launch* previous = currentLaunch;
     currentLaunch = &launch;
+    forgetResolvedTextures();
     try {
         runBlocks(launch);
     } catch (...) {
         launch.recordFault(cudaErrorLaunchFailure);
         launch.nextBlock.store(launch.totalBlocks);
     }
+    forgetResolvedTextures();
     currentLaunch = previous;
 }
 
@@ -184,6 +181,11 @@ void launchWorker(unsigned int, unsigned int, void* arg)
 void CpuRuntime::setParallelFor(ParallelFor* parallel)
 {
     parallelFor.store(parallel);
+}
+
+void CpuRuntime::setFastSampling(bool enabled)
+{
+    fastSampling.store(enabled);
 }
 
 cudaError_t CpuRuntime::fail(cudaError_t error)
@@ -396,6 +398,7 @@ cudaError_t CpuRuntime::createTextureObject(cudaTextureObject_t* texObject, cons
     if (cudaError_t error = makeImageView(*resDesc, texture->view, texture->storage)) return fail(error);
     texture->resourceType = resDesc->resType;
     texture->desc = *texDesc;
+    cpu::prepareSampling(*texture);
     const cudaTextureObject_t handle = nextHandle++;
     textures[handle] = std::move(texture);
     *texObject = handle;
@@ -613,6 +616,7 @@ void CpuRuntime::runLaunch(const Kernel& kernel, dim3 grid, dim3 block, void** a
     Launch launch;
     launch.runtime = this;
     launch.serial = ++launchSerials;
+    launch.fastSampling = fastSampling.load();
     launch.entry = kernel.cpu;
     launch.grid = grid;
     launch.block = block;
@@ -625,6 +629,8 @@ void CpuRuntime::runLaunch(const Kernel& kernel, dim3 grid, dim3 block, void** a
         ParallelFor* parallel = parallelFor.load();
         unsigned int threads = parallel ? parallel->threadCount() : 1;
         if (threads > launch.totalBlocks) threads = static_cast<unsigned int>(launch.totalBlocks);
+        const unsigned long long rows = launch.totalBlocks / grid.x;
+        launch.blocksPerClaim = rows >= 4ull * threads ? grid.x : 1;
         if (threads <= 1 || !parallel->run(&launchWorker, threads, &launch)) launchWorker(0, 1, &launch);
     }
     const int fault = launch.fault.load();
@@ -636,15 +642,20 @@ void CpuRuntime::runLaunch(const Kernel& kernel, dim3 grid, dim3 block, void** a
 
 namespace cpu {
 
-float4 textureFetch2D(cudaTextureObject_t texture, float x, float y)
+const ResolvedTexture& resolveTexture(cudaTextureObject_t texture)
 {
-    const TextureObject* object = resolveTexture(texture);
-    return object ? sampleTexture2D(*object, x, y) : float4{0.0f, 0.0f, 0.0f, 0.0f};
+    ResolvedTexture& slot = resolvedTextures[texture % resolvedTextureSlots];
+    const Launch* launch = currentLaunch;
+    const TextureObject* object = launch && texture != 0 ? launch->runtime->findTexture(texture) : nullptr;
+    slot = ResolvedTexture{texture, object, object && object->clampLinear && launch->fastSampling};
+    return slot;
 }
 
 float4 textureFetch1D(cudaTextureObject_t texture, int index)
 {
-    const TextureObject* object = resolveTexture(texture);
+    const ResolvedTexture* resolved = &resolvedTextures[texture % resolvedTextureSlots];
+    if (resolved->handle != texture) resolved = &resolveTexture(texture);
+    const TextureObject* object = resolved->object;
     return object ? fetchTexture1D(*object, index) : float4{0.0f, 0.0f, 0.0f, 0.0f};
 }
 
@@ -656,7 +667,7 @@ unsigned char* surfaceAddress(cudaSurfaceObject_t handle, int x, int y, cudaSurf
 {
     Launch* launch = currentLaunch;
     if (!launch) return nullptr;
-    const SurfaceObject* surface = resolve(*launch, resolvedSurfaces, handle, &CpuRuntime::findSurface);
+    const SurfaceObject* surface = resolveSurface(*launch, handle);
     if (!surface) {
         launch->recordFault(cudaErrorIllegalAddress);
         return nullptr;

@@ -30,6 +30,11 @@ public:
     // launches serially.
     void setParallelFor(ParallelFor* parallel);
 
+    // Off sends every texture fetch of later launches through the general
+    // sampler instead of its fast paths. The results are the same bit for
+    // bit; tests render both ways to prove it.
+    void setFastSampling(bool enabled);
+
     // Releases every object of this backend and clears all error state,
     // including a sticky launch failure, as cudaDeviceReset does.
     cudaError_t deviceReset();
@@ -122,6 +127,7 @@ private:
     std::atomic<int> sticky{cudaSuccess};
 
     std::atomic<ParallelFor*> parallelFor{nullptr};
+    std::atomic<bool> fastSampling{true};
 };
 
 }  // namespace gpu

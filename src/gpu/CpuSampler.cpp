@@ -3,27 +3,15 @@
 // the four texels around (x - 0.5, y - 0.5) with weights held as 8-bit
 // fixed-point fractions, and each texel index goes through the address mode.
 
-#include <cmath>
 #include <cstdint>
 #include <cstring>
 
 #include "gpu/CpuObjects.h"
+#include "gpu/CpuTexelMath.h"
 
 namespace gpu::cpu {
 
 namespace {
-
-// Far beyond any texture size, small enough for exact 64-bit fixed point.
-constexpr double coordinateLimit = 1099511627776.0;  // 2^40
-
-double finiteCoordinate(float value)
-{
-    if (std::isnan(value)) return 0.0;
-    double v = value;
-    if (v > coordinateLimit) return coordinateLimit;
-    if (v < -coordinateLimit) return -coordinateLimit;
-    return v;
-}
 
 // Maps a texel index into [0, n) by the address mode; false for a border texel.
 bool addressIndex(std::int64_t& index, std::int64_t n, cudaTextureAddressMode mode)
@@ -46,13 +34,6 @@ bool addressIndex(std::int64_t& index, std::int64_t n, cudaTextureAddressMode mo
         if (index >= n) index = n - 1;
         return true;
     }
-}
-
-// floor() of a value far inside the int64 range, without a libm call.
-std::int64_t floorToInt(double value)
-{
-    auto truncated = static_cast<std::int64_t>(value);
-    return truncated > value ? truncated - 1 : truncated;
 }
 
 // Texel (i, j) of an addressed index pair, its missing channels 0; the border
@@ -79,17 +60,6 @@ struct Axis {
     cudaTextureAddressMode mode;
 };
 
-// Splits a coordinate into the lower texel index and its weight, quantised to
-// k/256 with rounding (a weight of 1.0 is representable), so texel centres
-// return stored values exactly.
-void splitLinear(double texelCoordinate, std::int64_t& index, float& weight)
-{
-    const double shifted = texelCoordinate - 0.5;
-    const std::int64_t q = floorToInt(shifted * 256.0 + 0.5);
-    index = q >> 8;
-    weight = static_cast<float>(q & 255) / 256.0f;
-}
-
 // Adds weight x texel to the sum; the first term is taken as is so that -0
 // survives.
 void accumulate(float4& sum, bool& started, float weight, const float (&texel)[4])
@@ -111,6 +81,23 @@ cudaTextureAddressMode effectiveMode(cudaTextureAddressMode mode, bool normalize
 }
 
 }  // namespace
+
+void prepareSampling(TextureObject& texture)
+{
+    const ImageView& view = texture.view;
+    const bool normalized = texture.desc.normalizedCoords != 0;
+    texture.clampLinear = texture.resourceType != cudaResourceTypeLinear && view.channels == 4 &&
+                          texture.desc.filterMode == cudaFilterModeLinear &&
+                          effectiveMode(texture.desc.addressMode[0], normalized) == cudaAddressModeClamp &&
+                          effectiveMode(texture.desc.addressMode[1], normalized) == cudaAddressModeClamp;
+    if (!texture.clampLinear) return;
+    texture.clampView = ClampLinearView{view.base,
+                                        view.pitch,
+                                        static_cast<std::int64_t>(view.width) - 1,
+                                        static_cast<std::int64_t>(view.height) - 1,
+                                        normalized ? static_cast<double>(view.width) : 1.0,
+                                        normalized ? static_cast<double>(view.height) : 1.0};
+}
 
 float4 sampleTexture2D(const TextureObject& texture, float x, float y)
 {

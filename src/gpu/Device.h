@@ -60,7 +60,7 @@
     void vitrelCpuKernel_##name(void** args);                                                                          \
     void vitrelCpuKernel_##name(void** args)                                                                           \
     {                                                                                                                  \
-        ::gpu::cpu::invokeKernel(&name, args);                                                                         \
+        ::gpu::cpu::runBlock(&name, args);                                                                             \
     }
 
 using gpu::cudaBoundaryModeClamp;

@@ -8,8 +8,9 @@
 
 namespace gpu {
 
-// Runs one CPU thread of the kernel with the launch's argument array (one
-// pointer per parameter, in declaration order, as cudaLaunchKernel takes them).
+// Runs every thread of one block of the kernel (the block the CPU thread's
+// blockIdx and blockDim name) with the launch's argument array (one pointer
+// per parameter, in declaration order, as cudaLaunchKernel takes them).
 using CpuKernelEntry = void (*)(void** args);
 
 // Returns the address that identifies the nvcc-compiled kernel to the CUDA runtime.

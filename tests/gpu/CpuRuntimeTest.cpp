@@ -266,25 +266,34 @@ TEST(CpuRuntimeTest, BadLaunchConfigurationsAreReportedAndNotRun)
 
 TEST(CpuRuntimeTest, EachThreadSeesItsOwnIndicesSeriallyAndInParallel)
 {
-    const int width = 48, height = 40;  // 3 x 3 blocks of 16 x 16; the buffer holds all 48 rows
-    for (unsigned int threads : {1u, 4u}) {
-        SCOPED_TRACE(threads);
-        CpuRuntime runtime;
-        ThreadParallelFor parallel(threads);
-        runtime.setParallelFor(&parallel);
-        void* out = nullptr;
-        ASSERT_EQ(runtime.malloc(&out, width * 48 * sizeof(int4)), cudaSuccess);
-        ASSERT_EQ(runtime.launch(VITREL_KERNEL(indexKernel), gridFor(width, height), imageBlock(), nullptr,
-                                 static_cast<int4*>(out), width),
-                  cudaSuccess);
-        ASSERT_EQ(runtime.deviceSynchronize(), cudaSuccess);
-        std::vector<int4> seen(width * height);
-        ASSERT_EQ(runtime.memcpy(seen.data(), out, seen.size() * sizeof(int4), cudaMemcpyDeviceToHost), cudaSuccess);
-        for (int y = 0; y < height; ++y) {
-            for (int x = 0; x < width; ++x) {
-                const int4 s = seen[y * width + x];
-                EXPECT_TRUE(s.x == x / 16 && s.y == y / 16 && s.z == x % 16 && s.w == y % 16) << x << "," << y;
+    // 3 x 3 blocks of 16 x 16, which threads claim one by one, and 2 x 10
+    // blocks, which they claim a row at a time.
+    struct Size {
+        int width, height;
+    };
+    for (const Size size : {Size{48, 40}, Size{32, 150}}) {
+        for (unsigned int threads : {1u, 4u}) {
+            SCOPED_TRACE(::testing::Message() << size.width << " x " << size.height << ", " << threads << " threads");
+            CpuRuntime runtime;
+            ThreadParallelFor parallel(threads);
+            runtime.setParallelFor(&parallel);
+            const int blockRows = (size.height + 15) / 16 * 16;  // the kernel writes the whole last block
+            void* out = nullptr;
+            ASSERT_EQ(runtime.malloc(&out, size.width * blockRows * sizeof(int4)), cudaSuccess);
+            ASSERT_EQ(runtime.launch(VITREL_KERNEL(indexKernel), gridFor(size.width, size.height), imageBlock(),
+                                     nullptr, static_cast<int4*>(out), size.width),
+                      cudaSuccess);
+            ASSERT_EQ(runtime.deviceSynchronize(), cudaSuccess);
+            std::vector<int4> seen(size.width * size.height);
+            ASSERT_EQ(runtime.memcpy(seen.data(), out, seen.size() * sizeof(int4), cudaMemcpyDeviceToHost),
+                      cudaSuccess);
+            for (int y = 0; y < size.height; ++y) {
+                for (int x = 0; x < size.width; ++x) {
+                    const int4 s = seen[y * size.width + x];
+                    EXPECT_TRUE(s.x == x / 16 && s.y == y / 16 && s.z == x % 16 && s.w == y % 16) << x << "," << y;
+                }
             }
+            runtime.free(out);
         }
     }
 }

@@ -1,0 +1,42 @@
+#pragma once
+// The coordinate arithmetic that every texture fetch of the CPU backend
+// shares, so that the general sampler and its fast path round alike.
+
+#include <cmath>
+#include <cstdint>
+
+namespace gpu::cpu {
+
+// Far beyond any texture size, small enough for exact 64-bit fixed point.
+constexpr double coordinateLimit = 1099511627776.0;  // 2^40
+
+// NaN reads as 0 and infinities as the limit, so that later conversions to
+// integers stay defined.
+inline double finiteCoordinate(float value)
+{
+    if (std::isnan(value)) return 0.0;
+    double v = value;
+    if (v > coordinateLimit) return coordinateLimit;
+    if (v < -coordinateLimit) return -coordinateLimit;
+    return v;
+}
+
+// floor() of a value far inside the int64 range, without a libm call.
+inline std::int64_t floorToInt(double value)
+{
+    auto truncated = static_cast<std::int64_t>(value);
+    return truncated > value ? truncated - 1 : truncated;
+}
+
+// Splits a coordinate into the lower texel index and its weight, quantised to
+// k/256 with rounding (a weight of 1.0 is representable), so texel centres
+// return stored values exactly.
+inline void splitLinear(double texelCoordinate, std::int64_t& index, float& weight)
+{
+    const double shifted = texelCoordinate - 0.5;
+    const std::int64_t q = floorToInt(shifted * 256.0 + 0.5);
+    index = q >> 8;
+    weight = static_cast<float>(q & 255) / 256.0f;
+}
+
+}  // namespace gpu::cpu
