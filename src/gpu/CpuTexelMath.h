@@ -10,15 +10,14 @@ namespace gpu::cpu {
 // Far beyond any texture size, small enough for exact 64-bit fixed point.
 constexpr double coordinateLimit = 1099511627776.0;  // 2^40
 
-// NaN reads as 0 and infinities as the limit, so that later conversions to
-// integers stay defined.
+// NaN reads as 0, and coordinates beyond the limit (infinities too) as the
+// limit, so that later conversions to integers stay defined.
 inline double finiteCoordinate(float value)
 {
+    const double v = value;
+    if (std::fabs(v) <= coordinateLimit) return v;
     if (std::isnan(value)) return 0.0;
-    double v = value;
-    if (v > coordinateLimit) return coordinateLimit;
-    if (v < -coordinateLimit) return -coordinateLimit;
-    return v;
+    return v > 0.0 ? coordinateLimit : -coordinateLimit;
 }
 
 // floor() of a value far inside the int64 range, without a libm call.

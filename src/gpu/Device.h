@@ -251,21 +251,31 @@ inline int vitrelSaturateToInt_(double rounded)
     if (rounded <= -2147483648.0) return -2147483647 - 1;
     return static_cast<int>(rounded);
 }
+// True for the floats whose truncation fits an int; the directed roundings
+// below then need no libm call (blur taps convert one per tap).
+inline bool vitrelTruncationFits_(float a)
+{
+    return a >= -2147483648.0f && a < 2147483648.0f;
+}
 inline int __float2int_rn(float a)
 {
     return vitrelSaturateToInt_(nearbyint(static_cast<double>(a)));
 }
 inline int __float2int_rz(float a)
 {
-    return vitrelSaturateToInt_(trunc(static_cast<double>(a)));
+    return vitrelTruncationFits_(a) ? static_cast<int>(a) : vitrelSaturateToInt_(static_cast<double>(a));
 }
 inline int __float2int_rd(float a)
 {
-    return vitrelSaturateToInt_(floor(static_cast<double>(a)));
+    if (!vitrelTruncationFits_(a)) return vitrelSaturateToInt_(static_cast<double>(a));
+    const int truncated = static_cast<int>(a);
+    return static_cast<float>(truncated) > a ? truncated - 1 : truncated;
 }
 inline int __float2int_ru(float a)
 {
-    return vitrelSaturateToInt_(ceil(static_cast<double>(a)));
+    if (!vitrelTruncationFits_(a)) return vitrelSaturateToInt_(static_cast<double>(a));
+    const int truncated = static_cast<int>(a);
+    return static_cast<float>(truncated) < a ? truncated + 1 : truncated;
 }
 inline float __int2float_rn(int a)
 {
