@@ -1,18 +1,22 @@
 // CPU backend throughput: bilinear float4 texture fetches per second on one
-// core, and the 3 x 3 box-blur test kernel on a 1920 x 1080 image, serially and
-// over all cores.
+// core, the 3 x 3 box-blur test kernel on a 1920 x 1080 image, serially and
+// over all cores, and one pass of the glass kernels' variable-radius blur at
+// 1920 x 1080 over a sweep of radii (items are blur taps).
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <thread>
 #include <vector>
 
 #include "ImagePair.h"
 #include "ThreadParallelFor.h"
 #include "gpu/CpuRuntime.h"
+#include "render/KernelArguments.h"
 
 VITREL_DECLARE_KERNEL(bilinearFetchKernel)
 VITREL_DECLARE_KERNEL(boxBlurKernel)
+VITREL_DECLARE_KERNEL(blurPassKernel)
 
 namespace {
 
@@ -60,6 +64,36 @@ void BM_BoxBlur1080p(benchmark::State& state)
 BENCHMARK(BM_BoxBlur1080p)
     ->Arg(1)
     ->Arg(static_cast<int>(std::max(1u, std::thread::hardware_concurrency())))
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+void BM_BlurPass1080p(benchmark::State& state)
+{
+    const int width = 1920, height = 1080;
+    const auto radius = static_cast<float>(state.range(0));
+    const auto threads = static_cast<unsigned int>(state.range(1));
+    CpuRuntime runtime;
+    testing::ThreadParallelFor parallel(threads);
+    if (threads > 1) runtime.setParallelFor(&parallel);
+    ImagePair images(runtime, width, height, pattern(width, height));
+    vitrel::SystemParameters system{};
+    system.width = width;
+    system.height = height;
+    vitrel::AnimatedParameters animated{};
+    animated.floatValues[0] = radius;
+    for (auto _ : state) {
+        runtime.launch(VITREL_KERNEL(blurPassKernel), gridFor(width, height), imageBlock(), nullptr, system,
+                       vitrel::PipelineParameters{}, images.texture, vitrel::SourceConnections{}, images.surface,
+                       animated, vitrel::BundledResources{});
+    }
+    if (runtime.deviceSynchronize() != cudaSuccess) state.SkipWithError("launch failed");
+    const int64_t taps = 2 * static_cast<int64_t>(std::ceil(2.0 * radius)) + 1;
+    state.SetItemsProcessed(state.iterations() * int64_t(width) * height * taps);
+    state.counters["threads"] = threads;
+}
+BENCHMARK(BM_BlurPass1080p)
+    ->ArgsProduct({{2, 8, 25, 50}, {1}})
+    ->Args({25, static_cast<int>(std::max(1u, std::thread::hardware_concurrency()))})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
