@@ -1,0 +1,108 @@
+// Distance field of the HeightMap's alpha edge by jump flooding (Rong and
+// Tan). Runs 13 times per render as the process "jfa"; each execution reads
+// the previous one's result through workingImageTex.
+//
+// Output, one pixel per frame pixel:
+//   x, y  normalised centre of the nearest edge pixel found so far (-2 if none)
+//   z     signed distance to it in pixels, negative inside the mask (alpha at
+//         or above jfa_threshold; NaN alpha is outside); 1e10 while unknown
+//   w     the Source's alpha, carried along for later passes
+//
+// Execution 0 seeds: a pixel with a neighbour (of its eight, inside the frame)
+// on the other side of the threshold is an edge pixel and is its own seed, at
+// distance 0.001. Both sides of a boundary seed, so distances on either side
+// are measured to the nearest edge pixel. Executions 1 to 12 flood with steps
+// of the truncated frame diagonal halved each time down to 1: every pixel
+// looks at the seeds held by the eight pixels one step away and keeps the
+// nearest, so after log2(diagonal) steps almost every pixel holds its nearest
+// seed (jump flooding can miss by a pixel or so). Cost: 9 reads per pixel and
+// execution, independent of the distance.
+//
+// With bevel_enable off nothing needs the field: every execution copies the
+// Source instead.
+
+#include "kernels/GlassKernel.h"
+
+// The eight neighbours, in the order both seeding and flooding visit them.
+__constant__ const int2 JFA_OFFSETS[8] = {{-1, -1}, {0, -1}, {1, -1}, {-1, 0}, {1, 0}, {-1, 1}, {0, 1}, {1, 1}};
+
+constexpr float JFA_NO_SEED = -2.0f;
+constexpr float JFA_UNKNOWN_DISTANCE = 1e10f;
+constexpr float JFA_EDGE_DISTANCE = 0.001f;
+
+__device__ bool outsideFrame(float u, float v)
+{
+    return u < 0.0f || u > 1.0f || v < 0.0f || v > 1.0f;
+}
+
+__device__ float4 seedPixel(const GlassPixel& pixel, cudaTextureObject_t heightMap, bool inside, float threshold,
+                            float sourceAlpha, int width, int height)
+{
+    const float texelWidth = __frcp_rn(static_cast<float>(width));
+    const float texelHeight = __frcp_rn(static_cast<float>(height));
+    bool edge = false;
+    for (int i = 0; i < 8 && !edge; ++i) {
+        const float u = __fmaf_rn(texelWidth, static_cast<float>(JFA_OFFSETS[i].x), pixel.u);
+        const float v = __fmaf_rn(texelHeight, static_cast<float>(JFA_OFFSETS[i].y), pixel.v);
+        if (outsideFrame(u, v)) continue;
+        edge = (readImage(heightMap, u, v).w >= threshold) != inside;
+    }
+    if (edge) return make_float4(pixel.u, pixel.v, inside ? -JFA_EDGE_DISTANCE : JFA_EDGE_DISTANCE, sourceAlpha);
+    return make_float4(JFA_NO_SEED, JFA_NO_SEED, inside ? -JFA_UNKNOWN_DISTANCE : JFA_UNKNOWN_DISTANCE, sourceAlpha);
+}
+
+__device__ float4 floodPixel(const GlassPixel& pixel, cudaTextureObject_t previous, bool inside, int step, int width,
+                             int height)
+{
+    const float4 own = readImage(previous, pixel.u, pixel.v);
+    float seedU = own.x;
+    float seedV = own.y;
+    float best = fabsf(own.z);
+    const float w = static_cast<float>(width);
+    const float h = static_cast<float>(height);
+    const float stepU = static_cast<float>(step) * __frcp_rn(w);
+    const float stepV = static_cast<float>(step) * __frcp_rn(h);
+    for (int i = 0; i < 8; ++i) {
+        const float u = pixel.u + stepU * static_cast<float>(JFA_OFFSETS[i].x);
+        const float v = pixel.v + stepV * static_cast<float>(JFA_OFFSETS[i].y);
+        if (outsideFrame(u, v)) continue;
+        const float4 candidate = readImage(previous, u, v);
+        if (candidate.x < 0.0f) continue;
+        const float du = (pixel.u - candidate.x) * w;
+        const float dv = (pixel.v - candidate.y) * h;
+        const float distance = __fsqrt_rn(du * du + dv * dv);
+        if (distance < best) {  // strictly: on a tie the earlier seed stays
+            best = distance;
+            seedU = candidate.x;
+            seedV = candidate.y;
+        }
+    }
+    return make_float4(seedU, seedV, inside ? -best : best, own.w);
+}
+
+__global__ void jfa_coreKernel(GLASS_KERNEL_PARAMETERS)
+{
+    GlassPixel pixel;
+    if (!pixelOfThread(system.width, system.height, pixel)) return;
+
+    const cudaTextureObject_t source = sourceTexture(sources, GLASS_SOURCE_SLOT);
+    if (!boolParameter(params, GLASS_BEVEL_ENABLE)) {
+        writePixel(outputSurface, pixel, readImage(source, pixel.u, pixel.v));
+        return;
+    }
+
+    const cudaTextureObject_t heightMap = sourceTexture(sources, GLASS_HEIGHT_MAP_SLOT);
+    const float threshold = floatParameter(params, GLASS_JFA_THRESHOLD);
+    const bool inside = readImage(heightMap, pixel.u, pixel.v).w >= threshold;
+    float4 result;
+    if (system.currentExecution == 0) {
+        const float sourceAlpha = readImage(source, pixel.u, pixel.v).w;
+        result = seedPixel(pixel, heightMap, inside, threshold, sourceAlpha, system.width, system.height);
+    } else {
+        const int step = getJFAStepSize(system.currentExecution, system.width, system.height);
+        result = floodPixel(pixel, workingImageTex, inside, step, system.width, system.height);
+    }
+    writePixel(outputSurface, pixel, result);
+}
+
+VITREL_KERNEL_ENTRY(jfa_coreKernel)

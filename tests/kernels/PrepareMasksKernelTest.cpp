@@ -1,0 +1,186 @@
+// The mask preparation's five executions: bevel ramp, softening, noise and
+// gradient.
+
+#include <cmath>
+
+#include "KernelRunner.h"
+
+namespace glass_test {
+namespace {
+
+const gpu::Kernel prepareMasks = VITREL_KERNEL(prepare_masksKernel);
+
+struct BevelCase {
+    const char* name;
+    float alpha;
+    float distance;
+    bool ripples;
+    float time;
+};
+
+// What execution 0 writes on a 1 x 1 frame whose HeightMap alpha and distance
+// are given. The ramp reaches 2 * 0.4^2 of the diagonal: 0.32 * sqrt(2) pixels.
+float bevelled(const BevelCase& c, bool bevelEnabled = true)
+{
+    KernelRunner runner;
+    AnimatedParameters params = documentDefaults();
+    params.boolValues[GLASS_BEVEL_ENABLE] = bevelEnabled;
+    params.boolValues[GLASS_BEVEL_RIPPLE_ENABLE] = c.ripples;
+    const Image heightMap(1, 1, float4{0, 0, 0, c.alpha});
+    const Image field(1, 1, float4{0, 0, c.distance, 0});
+    SourceConnections sources = KernelRunner::sources({0, runner.upload(heightMap), 0, runner.upload(field), 0});
+    const Image out = runner.pass(prepareMasks, 1, 1, 0, 0, sources, params, c.time);
+    EXPECT_EQ(out.at(0, 0).x, out.at(0, 0).w);
+    return out.at(0, 0).w;
+}
+
+TEST(PrepareMasksKernelTest, BevelRampsDownOutsideTheShape)
+{
+    const float reach = 0.32f * std::sqrt(2.0f);
+    const float height = 0.065f, falloff = 2.2f;
+    const struct {
+        BevelCase c;
+        float expected;
+    } cases[] = {
+        {{"inside keeps the alpha", 0.7f, -3.0f, false, 0.0f}, 0.7f},
+        {{"at the edge", 0.0f, 0.0f, false, 0.0f}, 0.0f},
+        {{"half way", 0.0f, reach / 2, false, 0.0f}, height * std::pow(0.5f, falloff)},
+        {{"beyond the ramp", 0.0f, reach * 1.01f, false, 0.0f}, 0.0f},
+        {{"NaN distance", 0.2f, NAN, false, 0.0f}, 0.2f},
+        {{"alpha above the ramp", 0.9f, reach / 2, false, 0.0f}, 0.9f},
+    };
+    for (const auto& test : cases) EXPECT_NEAR(bevelled(test.c), test.expected, 1e-6f) << test.c.name;
+
+    // Without bevel the distance is not used at all.
+    EXPECT_EQ(bevelled({"off", 0.3f, reach / 2, false, 0.0f}, false), 0.3f);
+}
+
+TEST(PrepareMasksKernelTest, RipplesMoveWithTimeAndNegativeOnesLiftToTheAlpha)
+{
+    const float reach = 0.32f * std::sqrt(2.0f);
+    const float d = reach * 0.3f;
+    const float t0 = bevelled({"", 0.0f, d, true, 0.0f});
+    const float t1 = bevelled({"", 0.0f, d, true, 1.0f});
+    EXPECT_NE(t0, t1);  // frequency -0.8 moves them
+    // Exactly the ramp plus the ripple term at t = 0.3.
+    const float s = 0.7f;
+    const float wavelength = 4.8f * (1.0f + 2.5f * 0.3f);
+    const float ripple =
+        0.065f * std::pow(s, 2.2f) + 0.065f * std::pow(s, 3.5f) * std::sin(3.1415927f * (100.0f * 0.3f / wavelength));
+    EXPECT_NEAR(t0, std::max(0.0f, ripple), 2e-5f);
+    // Somewhere in the ramp the ripple goes below zero; the maximum with the alpha lifts it.
+    for (int i = 1; i < 100; ++i) EXPECT_GE(bevelled({"", 0.25f, reach * i / 100.0f, true, 0.0f}), 0.25f) << i;
+}
+
+TEST(PrepareMasksKernelTest, SofteningBlursTheMaskAlphaOnly)
+{
+    const int width = 21, height = 17;
+    KernelRunner runner;
+    AnimatedParameters params = documentDefaults();
+    params.floatValues[GLASS_ALPHA_SOFTNESS] = 3.0f;
+    const Image heightMap(width, height, [](int x, int y) {
+        return float4{9.0f, 9.0f, 9.0f, x >= 7 && x < 14 && y >= 5 && y < 12 ? 1.0f : 0.0f};
+    });
+    const SourceConnections sources = KernelRunner::sources({0, runner.upload(heightMap)});
+    const Image softened = runner.process(prepareMasks, width, height, 3, 0, sources, params);
+    // Execution 1 spreads the mask alpha into every channel, execution 2 blurs
+    // the fourth vertically: the first three stay horizontal-only.
+    EXPECT_EQ(softened.at(10, 2).x, 0.0f);  // above the square: horizontal blur reaches nothing
+    EXPECT_GT(softened.at(10, 3).w, 0.0f);  // the vertical blur does
+    EXPECT_GT(softened.at(5, 8).x, 0.0f);   // beside the square
+    EXPECT_LT(softened.at(10, 8).w, 1.0f + 1e-6f);
+    EXPECT_GT(softened.at(10, 8).w, 0.9f);
+    // Symmetric about the square's centre.
+    EXPECT_NEAR(softened.at(7, 8).w, softened.at(13, 8).w, 1e-6f);
+    EXPECT_NEAR(softened.at(10, 5).w, softened.at(10, 11).w, 1e-6f);
+
+    params.floatValues[GLASS_ALPHA_SOFTNESS] = 0.4f;  // below half a pixel: no softening
+    const Image sharp = runner.process(prepareMasks, width, height, 3, 0, sources, params);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) EXPECT_EQ(sharp.at(x, y).w, heightMap.at(x, y).w) << x << "," << y;
+}
+
+// Execution 3 alone, on a working image of (0.1, 0.2, 0.3, mask) everywhere.
+Image noise(const AnimatedParameters& params, float time, float mask = 1.0f, float heightMapAlpha = 0.0f)
+{
+    const int width = 24, height = 16;
+    KernelRunner runner;
+    const cudaTextureObject_t working = runner.upload(Image(width, height, float4{0.1f, 0.2f, 0.3f, mask}));
+    const SourceConnections sources =
+        KernelRunner::sources({0, runner.upload(Image(width, height, float4{0, 0, 0, heightMapAlpha}))});
+    return runner.pass(prepareMasks, width, height, 3, working, sources, params, time);
+}
+
+bool samePicture(const Image& a, const Image& b)
+{
+    for (size_t i = 0; i < a.pixels.size(); ++i)
+        if (!sameBits(a.pixels[i], b.pixels[i])) return false;
+    return true;
+}
+
+TEST(PrepareMasksKernelTest, NoiseRepeatsForTheSameTimeAndMovesWhenAnimated)
+{
+    AnimatedParameters params = documentDefaults();
+    params.boolValues[GLASS_IMPERFECTION_ENABLE] = 1;
+    params.floatValues[GLASS_IMPERFECTION_SCALE] = 30.0f;
+    params.floatValues[GLASS_IMPERFECTION_AMPLITUDE] = 2.0f;
+    params.floatValues[GLASS_IMPERFECTION_SPEED_X] = 1.0f;
+    params.floatValues[GLASS_IMPERFECTION_SPEED_Z] = 2.0f;
+
+    const Image still = noise(params, 0.0f);
+    int perturbed = 0;
+    for (const float4& p : still.pixels) {
+        EXPECT_EQ(p.w, 1.0f);
+        EXPECT_EQ(p.x, 0.1f);
+        perturbed += p.z != 1.0f;
+    }
+    EXPECT_GT(perturbed, int(still.pixels.size()) * 9 / 10);
+
+    EXPECT_TRUE(samePicture(noise(params, 0.0f), still));
+    EXPECT_TRUE(samePicture(noise(params, 12.0f), still));  // not animated: time does nothing
+    params.boolValues[GLASS_IMPERFECTION_ANIMATE] = 1;
+    EXPECT_TRUE(samePicture(noise(params, 12.0f), noise(params, 12.0f)));
+    EXPECT_FALSE(samePicture(noise(params, 12.0f), still));
+}
+
+TEST(PrepareMasksKernelTest, NoiseScalesTheHeightOnlyWhereTheMaskAllows)
+{
+    AnimatedParameters params = documentDefaults();
+    params.boolValues[GLASS_IMPERFECTION_ENABLE] = 1;
+    params.floatValues[GLASS_IMPERFECTION_SCALE] = 30.0f;
+
+    // Mask 0: no noise, the height is the mask.
+    for (const float4& p : noise(params, 0.0f, 0.0f).pixels) EXPECT_EQ(p.z, 0.0f);
+    // Dampen 1 where the HeightMap alpha is 1: none either.
+    params.floatValues[GLASS_IMPERFECTION_MASK_DAMPEN] = 1.0f;
+    for (const float4& p : noise(params, 0.0f, 0.6f, 1.0f).pixels) EXPECT_EQ(p.z, 0.6f);
+    // Noise off: height = mask.
+    params.boolValues[GLASS_IMPERFECTION_ENABLE] = 0;
+    for (const float4& p : noise(params, 0.0f, 0.6f).pixels) EXPECT_EQ(p.z, 0.6f);
+}
+
+TEST(PrepareMasksKernelTest, GradientIsHalfTheCentralDifferenceOfTheHeight)
+{
+    const int width = 6, height = 5;
+    KernelRunner runner;
+    const Image working(width, height, [](int x, int y) { return float4{0, 0, float(x * x) - 3.0f * y, 0.5f}; });
+    const Image out = runner.pass(prepareMasks, width, height, 4, runner.upload(working), KernelRunner::sources({0, 0}),
+                                  documentDefaults());
+    auto z = [&](int x, int y) { return working.at(std::clamp(x, 0, width - 1), std::clamp(y, 0, height - 1)).z; };
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const float4 p = out.at(x, y);
+            EXPECT_EQ(p.x, (z(x + 1, y) - z(x - 1, y)) * 0.5f);
+            EXPECT_EQ(p.y, (z(x, y + 1) - z(x, y - 1)) * 0.5f);
+            EXPECT_EQ(p.z, working.at(x, y).z);
+            EXPECT_EQ(p.w, 0.5f);
+        }
+    }
+    // A sixth execution writes nothing.
+    const Image untouched = runner.pass(prepareMasks, width, height, 5, runner.upload(working),
+                                        KernelRunner::sources({0, 0}), documentDefaults());
+    for (const float4& p : untouched.pixels) EXPECT_EQ(p.x, -7.0f);
+}
+
+}  // namespace
+}  // namespace glass_test
