@@ -23,4 +23,16 @@ std::vector<float> makeHeightMap(int width, int height);
 // The word the height map spells.
 inline constexpr const char* heightMapWord = "VITREL";
 
+// One parameter of the glass effect as the demo sets it: a number for float,
+// int, choice (option index) and bool (0 or 1) parameters, three for colours.
+struct DemoSetting {
+    const char* name;
+    std::vector<double> value;
+};
+
+// The demo's look, with every feature on: bevel with ripples, noise
+// imperfections, frost, chromatic aberration and two lights. Parameters not
+// listed keep their defaults.
+const std::vector<DemoSetting>& demoSettings();
+
 }  // namespace vitrel::demo
