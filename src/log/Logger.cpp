@@ -127,16 +127,17 @@ void Logger::openSessionFileLocked()
     file_ = openPrivateLogFile(dir.get(), logName);
     if (!file_) return;
 
-    std::fprintf(file_, "=== %s Plugin Session Started ===\n", effectName_.c_str());
+    written_ = 0;
+    countWritten(std::fprintf(file_, "=== %s Plugin Session Started ===\n", effectName_.c_str()));
     std::fflush(file_);
 
     char timeText[64] = "";
     std::time_t now = std::time(nullptr);
     std::tm local;
     if (::localtime_r(&now, &local)) std::strftime(timeText, sizeof timeText, "%Y-%m-%d %H:%M:%S", &local);
-    std::fprintf(file_, "Session time: %s\n", timeText);
-    std::fprintf(file_, "Log file: %s\n", logPath.c_str());
-    std::fprintf(file_, "Debug level: %s\n", levelName(level_.load()));
+    countWritten(std::fprintf(file_, "Session time: %s\n", timeText));
+    countWritten(std::fprintf(file_, "Log file: %s\n", logPath.c_str()));
+    countWritten(std::fprintf(file_, "Debug level: %s\n", levelName(level_.load())));
     std::fflush(file_);
 }
 
@@ -184,10 +185,27 @@ void Logger::writeLine(LogLevel level, const char* format, va_list args)
     std::lock_guard<std::mutex> lock(mutex_);
     if (level > level_.load() || !file_) return;
 
-    std::fprintf(file_, "[%s] ", levelName(level));
-    std::vfprintf(file_, format, args);
-    std::fputc('\n', file_);
+    countWritten(std::fprintf(file_, "[%s] ", levelName(level)));
+    countWritten(std::vfprintf(file_, format, args));
+    countWritten(std::fputc('\n', file_) == EOF ? -1 : 1);
     if (level == LogLevel::ERROR) std::fflush(file_);
+
+    if (written_ >= sizeLimit_) {
+        std::fprintf(file_, "[INFO] === Log file reached %zu bytes, continuing in a new file ===\n", written_);
+        closeFileLocked();
+        openSessionFileLocked();
+    }
+}
+
+void Logger::countWritten(int characters)
+{
+    if (characters > 0) written_ += static_cast<std::size_t>(characters);
+}
+
+void Logger::setSizeLimit(std::size_t bytes)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    sizeLimit_ = bytes;
 }
 
 void Logger::flush()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <cstdarg>
 #include <cstdio>
 #include <mutex>
@@ -38,6 +39,12 @@ public:
 
     void flush();
 
+    // Past this many bytes the file is rotated to ".old" as at a session
+    // start and logging goes on in a fresh file: the shipped document logs at
+    // DEBUG, every render writes its lines, and /tmp is often memory-backed.
+    static constexpr std::size_t kDefaultSizeLimit = 20 * 1024 * 1024;
+    void setSizeLimit(std::size_t bytes);
+
     Logger(const Logger&) = delete;
     Logger& operator=(const Logger&) = delete;
 
@@ -48,11 +55,14 @@ private:
     void writeLine(LogLevel level, const char* format, va_list args);
     void closeFileLocked();
     void openSessionFileLocked();
+    void countWritten(int characters);
 
     std::mutex mutex_;
     std::FILE* file_ = nullptr;
     std::string effectName_ = "UnknownEffect";
     std::atomic<LogLevel> level_{LogLevel::ERROR};
+    std::size_t written_ = 0;  // bytes in the current file
+    std::size_t sizeLimit_ = kDefaultSizeLimit;
 };
 
 }  // namespace vitrel

@@ -2,12 +2,17 @@
 #include "framework/EffectDefinitionRegistry.h"
 #include "framework/GenericEffectFactory.h"
 #include "framework/PluginEntry.h"
+#include "log/Logger.h"
+#include "LogLines.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <unistd.h>
 
 using namespace vitrel;
 
@@ -15,6 +20,9 @@ namespace {
 
 TEST(EffectDefinitionRegistryTest, KeepsTheLatestDefinitionPerNameUntilCleared)
 {
+    const std::string logName = "EffectDefinitionRegistryTest " + std::to_string(::getpid());
+    Logger::getInstance().setDebugLevel(LogLevel::DEBUG);
+    Logger::getInstance().setEffectName(logName);
     const XMLEffectDefinition first;
     const XMLEffectDefinition second;
     const XMLEffectDefinition other;
@@ -30,6 +38,22 @@ TEST(EffectDefinitionRegistryTest, KeepsTheLatestDefinitionPerNameUntilCleared)
     EffectDefinitionRegistry::clear();
     EXPECT_EQ(EffectDefinitionRegistry::getDefinition("registry glass"), nullptr);
     EXPECT_EQ(EffectDefinitionRegistry::getDefinition("registry other"), nullptr);
+
+    Logger::getInstance().flush();
+    const std::string logPath = "/tmp/" + logName + "_plugin_log.txt";
+    EXPECT_TRUE(vitrel_test::containsWholeLinesInOrder(
+        vitrel_test::readLines(logPath),
+        {
+            "[DEBUG] EffectDefinitionRegistry registered definition for 'registry glass'",
+            "[DEBUG] EffectDefinitionRegistry registered definition for 'registry glass'",
+            "[DEBUG] EffectDefinitionRegistry registered definition for 'registry other'",
+            "[ERROR] EffectDefinitionRegistry::registerDefinition called with null definition for registry other",
+        }));
+    Logger::getInstance().setEffectName(logName + " done");
+    for (const std::string& name : {logName, logName + " done"}) {
+        std::remove(("/tmp/" + name + "_plugin_log.txt").c_str());
+        std::remove(("/tmp/" + name + "_plugin_log.old").c_str());
+    }
 }
 
 TEST(GenericEffectFactoryTest, IdentifierIsTheDefinitionFileNameWithoutExtension)

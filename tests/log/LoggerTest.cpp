@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -40,6 +41,7 @@ protected:
     void TearDown() override
     {
         // Leave the shared log pointing at a name no other test uses.
+        Logger::getInstance().setSizeLimit(Logger::kDefaultSizeLimit);
         Logger::getInstance().setEffectName(name + " done");
         cleanUp();
         ::unlink(("/tmp/" + name + " done_plugin_log.txt").c_str());
@@ -171,6 +173,74 @@ TEST_F(LoggerTest, ConcurrentLinesNeverInterleave)
         ASSERT_TRUE(t >= 0 && t < threads);
         EXPECT_EQ(n, next[t]++);
         EXPECT_STREQ(tail, "abcdefghijklmnopqrstuvwxyz");
+    }
+}
+
+// The log's closing line, written when the process ends, is an INFO line:
+// it appears at INFO and DEBUG, and not at ERROR.
+TEST_F(LoggerTest, ClosingLineAtProcessEndFollowsTheLevel)
+{
+    const struct {
+        LogLevel level;
+        const char* lastLine;
+    } cases[] = {
+        {LogLevel::ERROR, "[ERROR] last words"},
+        {LogLevel::INFO, "[INFO] === Logger Destroyed ==="},
+        {LogLevel::DEBUG, "[INFO] === Logger Destroyed ==="},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.level));
+        EXPECT_EXIT(
+            {
+                Logger& log = Logger::getInstance();
+                log.setDebugLevel(c.level);
+                log.setEffectName(name);
+                log.logMessage(LogLevel::ERROR, "last words");
+                std::exit(0);
+            },
+            ::testing::ExitedWithCode(0), "");
+        const std::vector<std::string> lines = readLines(logPath);
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.back(), c.lastLine);
+    }
+}
+
+// A long session rotates its file at the size limit as a new session would:
+// the previous part is kept as ".old", ending with the line that says so, and
+// no line is lost or split between the two files that remain.
+TEST_F(LoggerTest, RotatesAtTheSizeLimitKeepingOnePreviousPart)
+{
+    Logger& log = Logger::getInstance();
+    log.setDebugLevel(LogLevel::DEBUG);
+    const std::size_t limit = 4096;
+    log.setSizeLimit(limit);
+    log.setEffectName(name);
+    const int count = 500;  // about 40 bytes each: several rotations
+    for (int i = 0; i < count; ++i) log.logMessage(LogLevel::DEBUG, "line %04d of the long session", i);
+    log.flush();
+
+    const std::vector<std::string> previous = readLines(oldPath);
+    const std::vector<std::string> current = readLines(logPath);
+    ASSERT_GE(previous.size(), 6u);
+    ASSERT_GE(current.size(), 5u);
+    for (const std::vector<std::string>* part : {&previous, &current}) {
+        EXPECT_EQ((*part)[0], "=== " + name + " Plugin Session Started ===");
+        EXPECT_EQ((*part)[3], "Debug level: DEBUG");
+    }
+    EXPECT_EQ(previous.back().rfind("[INFO] === Log file reached ", 0), 0u) << previous.back();
+    EXPECT_LE(readText(oldPath).size(), limit + 128);
+    EXPECT_LT(readText(logPath).size(), limit);
+
+    // The lines of both parts run on without a gap up to the last one.
+    std::vector<std::string> lines(previous.begin() + 4, previous.end() - 1);
+    lines.insert(lines.end(), current.begin() + 4, current.end());
+    int first = -1;
+    ASSERT_EQ(std::sscanf(lines.front().c_str(), "[DEBUG] line %d", &first), 1) << lines.front();
+    ASSERT_EQ(lines.size(), static_cast<std::size_t>(count - first));
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        char expected[64];
+        std::snprintf(expected, sizeof expected, "[DEBUG] line %04d of the long session", first + static_cast<int>(i));
+        ASSERT_EQ(lines[i], expected);
     }
 }
 

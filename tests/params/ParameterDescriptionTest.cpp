@@ -21,6 +21,7 @@ using namespace vitrel;
 namespace {
 
 namespace host = vitrel::host;
+using vitrel_test::containsInOrder;
 using vitrel_test::containsWholeLinesInOrder;
 using vitrel_test::hasLineStartingWith;
 using Names = std::set<std::string>;
@@ -316,9 +317,11 @@ TEST(ParameterDescription, RefusedDefinitionsFailTheDescriptionWithTheReasonLogg
         const char* bundle;
         const char* logged;
         const char* stderrLine;  // nullptr: nothing expected
+        const char* failure;     // what describe-in-context fails with
     } cases[] = {
-        {"vitrel_params_parameter_clash", "[ERROR] Error creating parameters: ", "Error creating parameters: "},
-        {"vitrel_params_group_clash", "[ERROR] ERROR in organizeUI: ", nullptr},
+        {"vitrel_params_parameter_clash",
+         "[ERROR] Error creating parameters: ", "Error creating parameters: ", "Failed to create parameters from XML"},
+        {"vitrel_params_group_clash", "[ERROR] ERROR in organizeUI: ", nullptr, "Failed to organize UI from XML"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.bundle);
@@ -326,7 +329,9 @@ TEST(ParameterDescription, RefusedDefinitionsFailTheDescriptionWithTheReasonLogg
         testing::internal::CaptureStderr();
         EXPECT_THROW(DescribedFixture fixture(c.bundle), host::ActionError);
         const std::string errors = testing::internal::GetCapturedStderr();
-        EXPECT_TRUE(hasLineStartingWith(log.lines(nullptr), c.logged));
+        EXPECT_TRUE(containsInOrder(
+            log.lines(nullptr),
+            {c.logged, std::string("[DEBUG] ✗ GenericEffectFactory::describeInContext failed: ") + c.failure}));
         if (c.stderrLine) {
             EXPECT_NE(errors.find(c.stderrLine), std::string::npos) << errors;
         }
