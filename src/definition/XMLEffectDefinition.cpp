@@ -4,6 +4,9 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <stdexcept>
 
 #include <sys/stat.h>
@@ -151,8 +154,11 @@ XMLEffectDefinition::getKernelsForPlatform(const std::string& platform) const
 int XMLEffectDefinition::getTotalPasses(const std::string& platform) const
 {
     std::vector<KernelDef> kernels = getKernelsForPlatform(platform);
-    int total = 0;
-    for (const KernelDef& kernel : kernels) total += kernel.executions;
+    // Counts come from the document as written: summed in 64 bits and kept
+    // within 0..INT_MAX, huge or negative ones cannot wrap the total.
+    std::int64_t sum = 0;
+    for (const KernelDef& kernel : kernels) sum += kernel.executions;
+    const int total = static_cast<int>(std::clamp<std::int64_t>(sum, 0, std::numeric_limits<int>::max()));
     Logger::getInstance().logMessage(LogLevel::DEBUG, "Effect '%s' on %s: %d total passes across %zu kernels",
                                      name_.c_str(), platform.c_str(), total, kernels.size());
     return total;

@@ -6,6 +6,7 @@
 #include <pugixml.hpp>
 
 #include <stdexcept>
+#include <string_view>
 
 namespace vitrel {
 
@@ -26,14 +27,19 @@ std::vector<std::string> listComponentNames(ParameterKind kind)
     }
 }
 
-std::vector<double> readNumberList(const pugi::xml_attribute& attribute, const char* listName,
+// The first `count` numbers of a min or max list; an absent or empty list
+// gives none. Later entries are not kept, but each must still be a number.
+std::vector<double> readNumberList(const pugi::xml_attribute& attribute, std::size_t count, const char* listName,
                                    const std::string& parameterName)
 {
     std::vector<double> numbers;
-    std::string text = attribute.as_string();
-    if (text.empty()) return numbers;
-    for (const std::string& entry : XMLNumbers::splitAtCommas(text))
-        numbers.push_back(XMLNumbers::readListNumber(entry, listName, parameterName));
+    const char* text = attribute.as_string();
+    if (*text == '\0') return numbers;
+    XMLNumbers::CommaList entries(text);
+    for (std::string_view entry; entries.next(entry);) {
+        const double number = XMLNumbers::readListNumber(entry, listName, parameterName);
+        if (numbers.size() < count) numbers.push_back(number);
+    }
     return numbers;
 }
 
@@ -121,15 +127,17 @@ void XMLEffectDefinition::parseComponents(const pugi::xml_node& parameter, Param
 
     pugi::xml_attribute defaults = parameter.attribute("default");
     if (!defaults) return;
-    std::vector<std::string> defaultEntries = XMLNumbers::splitAtCommas(defaults.as_string());
-    std::vector<double> minimums = readNumberList(parameter.attribute("min"), "min", def.name);
-    std::vector<double> maximums = readNumberList(parameter.attribute("max"), "max", def.name);
-    std::vector<std::string> names = listComponentNames(def.kind);
+    const std::vector<std::string> names = listComponentNames(def.kind);
+    const std::vector<double> minimums = readNumberList(parameter.attribute("min"), names.size(), "min", def.name);
+    const std::vector<double> maximums = readNumberList(parameter.attribute("max"), names.size(), "max", def.name);
 
-    for (std::size_t i = 0; i < names.size() && i < defaultEntries.size(); ++i) {
+    // Entries beyond the components the kind holds are not read.
+    XMLNumbers::CommaList defaultEntries(defaults.as_string());
+    std::string_view entry;
+    for (std::size_t i = 0; i < names.size() && defaultEntries.next(entry); ++i) {
         ParameterComponentDef componentDef;
         componentDef.name = names[i];
-        componentDef.defaultValue = XMLNumbers::readListNumber(defaultEntries[i], "default", def.name);
+        componentDef.defaultValue = XMLNumbers::readListNumber(entry, "default", def.name);
         componentDef.minValue = i < minimums.size() ? minimums[i] : 0.0;
         componentDef.maxValue = i < maximums.size() ? maximums[i] : 1.0;
         def.components.push_back(std::move(componentDef));

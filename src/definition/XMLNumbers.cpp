@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <locale.h>
 #include <stdexcept>
 
@@ -39,27 +40,35 @@ float readFloat(const pugi::xml_attribute& attribute, float fallback)
     return attribute ? static_cast<float>(readLeadingNumber(attribute.value())) : fallback;
 }
 
-std::vector<std::string> splitAtCommas(const std::string& text)
+bool CommaList::next(std::string_view& entry)
 {
-    std::vector<std::string> entries;
-    std::string::size_type start = 0;
-    for (;;) {
-        std::string::size_type comma = text.find(',', start);
-        entries.push_back(text.substr(start, comma - start));
-        if (comma == std::string::npos) return entries;
-        start = comma + 1;
+    if (!next_) return false;
+    const char* comma = std::strchr(next_, ',');
+    if (comma) {
+        entry = std::string_view(next_, static_cast<std::size_t>(comma - next_));
+        next_ = comma + 1;
+    } else {
+        entry = std::string_view(next_);
+        next_ = nullptr;
     }
+    return true;
 }
 
-double readListNumber(const std::string& entry, const char* listName, const std::string& parameterName)
+double readListNumber(std::string_view entry, const char* listName, const std::string& parameterName)
 {
-    const char* begin = entry.c_str();
+    // A number never holds a comma, so reading stops inside the entry.
+    const char* begin = entry.data();
     const char* end = nullptr;
     errno = 0;
     double value = readLeadingNumber(begin, &end);
-    if (end == begin || errno == ERANGE)
-        throw std::runtime_error("Invalid number '" + entry + "' in the " + listName + " list of parameter '" +
+    if (end == begin || errno == ERANGE) {
+        // Quoted in full only while short: an entry may be megabytes long.
+        constexpr std::size_t kQuoted = 64;
+        const std::string quoted =
+            entry.size() <= kQuoted ? std::string(entry) : std::string(entry.substr(0, kQuoted)) + "...";
+        throw std::runtime_error("Invalid number '" + quoted + "' in the " + listName + " list of parameter '" +
                                  parameterName + "'");
+    }
     return value;
 }
 

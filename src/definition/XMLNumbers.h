@@ -1,7 +1,7 @@
 #pragma once
 
 #include <string>
-#include <vector>
+#include <string_view>
 
 namespace pugi {
 class xml_attribute;
@@ -23,13 +23,23 @@ double readLeadingNumber(const char* text, const char** end = nullptr);
 double readDouble(const pugi::xml_attribute& attribute, double fallback);
 float readFloat(const pugi::xml_attribute& attribute, float fallback);
 
-// The text between commas, untrimmed; an empty text gives one empty entry.
-std::vector<std::string> splitAtCommas(const std::string& text);
+// The entries of a comma-separated list, read one at a time in place: a list
+// may be as long as the document, and only its first few entries are used.
+class CommaList {
+public:
+    explicit CommaList(const char* text) : next_(text) {}
+    // The next entry, untrimmed; false once every entry was read. An empty
+    // text holds one empty entry.
+    bool next(std::string_view& entry);
+
+private:
+    const char* next_;  // null once past the last entry
+};
 
 // One entry of a comma-separated number list, which must start with a number
-// (after optional blanks); throws std::runtime_error naming the list and
-// parameter otherwise, and for a number out of range.
-double readListNumber(const std::string& entry, const char* listName, const std::string& parameterName);
+// (after optional blanks); throws std::runtime_error naming the entry, list
+// and parameter otherwise, and for a number out of range.
+double readListNumber(std::string_view entry, const char* listName, const std::string& parameterName);
 
 }  // namespace XMLNumbers
 

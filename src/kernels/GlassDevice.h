@@ -18,6 +18,9 @@
 //     marked where they occur; the kernels are compiled without contraction
 //     (nvcc -fmad=false, g++ -ffp-contract=off), so the CPU backend produces
 //     the same bits as a GPU for everything but powf and sinf.
+//   - Helpers here are inline: nvcc gives every __device__ function a host
+//     symbol too, so a helper that several kernel sources of one library
+//     include must be inline to link once.
 
 #include "gpu/Device.h"
 
@@ -41,7 +44,7 @@ struct GlassPixel {
 
 // The pixel of the calling thread; false for threads outside the frame, which
 // must return without writing.
-__device__ bool pixelOfThread(int width, int height, GlassPixel& pixel)
+__device__ inline bool pixelOfThread(int width, int height, GlassPixel& pixel)
 {
     pixel.x = static_cast<int>(blockIdx.x * blockDim.x + threadIdx.x);
     pixel.y = static_cast<int>(blockIdx.y * blockDim.y + threadIdx.y);
@@ -53,20 +56,20 @@ __device__ bool pixelOfThread(int width, int height, GlassPixel& pixel)
 
 // A bilinear read at normalised (u, v). Handle 0 (a source the engine could
 // not provide) reads as transparent black instead of an undefined fetch.
-__device__ float4 readImage(cudaTextureObject_t image, float u, float v)
+__device__ inline float4 readImage(cudaTextureObject_t image, float u, float v)
 {
     if (image == 0) return make_float4(0.0f, 0.0f, 0.0f, 0.0f);
     return tex2D<float4>(image, u, v);
 }
 
-__device__ void writePixel(cudaSurfaceObject_t surface, const GlassPixel& pixel, float4 value)
+__device__ inline void writePixel(cudaSurfaceObject_t surface, const GlassPixel& pixel, float4 value)
 {
     surf2Dwrite(value, surface, pixel.x * static_cast<int>(sizeof(float4)), pixel.y);
 }
 
 // ---- Frame geometry -------------------------------------------------------------
 
-__device__ float getDiagonal(int width, int height)
+__device__ inline float getDiagonal(int width, int height)
 {
     const float w = static_cast<float>(width);
     const float h = static_cast<float>(height);
@@ -75,7 +78,7 @@ __device__ float getDiagonal(int width, int height)
 
 // How far the bevel ramp reaches outside the shape, in pixels: 2 * distance^2
 // of the frame diagonal (0.32 of it at the default distance 0.4).
-__device__ float bevelRampLength(int width, int height, float bevelDistance)
+__device__ inline float bevelRampLength(int width, int height, float bevelDistance)
 {
     const float reach = powf(2.0f * bevelDistance, 2.0f);
     return 0.5f * reach * getDiagonal(width, height);
@@ -84,7 +87,7 @@ __device__ float bevelRampLength(int width, int height, float bevelDistance)
 // The jump-flooding step of an execution: 0 for the seeding execution 0, then
 // the truncated frame diagonal, halved (integer division) at every further
 // execution but never below 1. The squares wrap in 32 bits as on the GPU.
-__device__ int getJFAStepSize(int execution, int width, int height)
+__device__ inline int getJFAStepSize(int execution, int width, int height)
 {
     if (execution <= 0) return 0;
     const unsigned int squares = static_cast<unsigned int>(width) * static_cast<unsigned int>(width) +
@@ -96,7 +99,7 @@ __device__ int getJFAStepSize(int execution, int width, int height)
 
 // Folds a normalised coordinate back into [0, 1] by reflection at the frame
 // edges: 1.2 reads at 0.8, -0.2 at 0.2, 2.3 at 0.3.
-__device__ float mirrorCoord(float t)
+__device__ inline float mirrorCoord(float t)
 {
     const float half = t * 0.5f;
     const float fraction = half - floorf(half);
@@ -105,7 +108,8 @@ __device__ float mirrorCoord(float t)
 
 // Central difference of the height channel (z) at (u, v), one texel each way;
 // the frame border repeats its edge texel for the missing neighbour.
-__device__ float2 calculateGradient(cudaTextureObject_t image, float u, float v, float texelWidth, float texelHeight)
+__device__ inline float2 calculateGradient(cudaTextureObject_t image, float u, float v, float texelWidth,
+                                           float texelHeight)
 {
     const float right = readImage(image, u + texelWidth, v).z;
     const float left = readImage(image, u - texelWidth, v).z;
@@ -151,7 +155,7 @@ __device__ const float GAUSSIAN_LUT[256] = {
 };
 
 // exp(-t^2) by linear interpolation in GAUSSIAN_LUT; 0 from t = 6 on.
-__device__ float gaussianWeight(float t)
+__device__ inline float gaussianWeight(float t)
 {
     if (t >= 6.0f) return 0.0f;
     const float f = 42.5f * t;
@@ -169,14 +173,14 @@ constexpr float GLASS_MAX_BLUR_RADIUS = 150.0f;
 
 // True when a blur of this radius changes the image: radii below half a pixel,
 // and NaN, pass pixels through.
-__device__ bool blurApplies(float radius)
+__device__ inline bool blurApplies(float radius)
 {
     return radius >= 0.5f;
 }
 
 // Taps on each side of the centre for a blur radius: ceil(2 * radius), at
 // most 2 * GLASS_MAX_BLUR_RADIUS.
-__device__ int blurReach(float radius)
+__device__ inline int blurReach(float radius)
 {
     return static_cast<int>(ceil(2.0 * static_cast<double>(fminf(radius, GLASS_MAX_BLUR_RADIUS))));
 }
@@ -187,8 +191,8 @@ enum class BlurDirection { Horizontal, Vertical };
 // R = ceil(2 * radius), weights exp(-(3k / radius)^2) (sigma = radius / 3),
 // normalised by their sum. Every tap is read, even those of weight 0. The
 // caller checks blurApplies(radius) first.
-__device__ float4 separableGaussian(cudaTextureObject_t image, float u, float v, float radius, BlurDirection direction,
-                                    int width, int height)
+__device__ inline float4 separableGaussian(cudaTextureObject_t image, float u, float v, float radius,
+                                           BlurDirection direction, int width, int height)
 {
     radius = fminf(radius, GLASS_MAX_BLUR_RADIUS);
     const int reach = blurReach(radius);
@@ -216,18 +220,18 @@ __device__ float4 separableGaussian(cudaTextureObject_t image, float u, float v,
 
 // ---- Procedural noise ---------------------------------------------------------------
 
-__device__ float fract1(float p)
+__device__ inline float fract1(float p)
 {
     return p - floorf(p);
 }
 
-__device__ float3 fract3(float3 p)
+__device__ inline float3 fract3(float3 p)
 {
     return make_float3(fract1(p.x), fract1(p.y), fract1(p.z));
 }
 
 // A hash of a lattice point to [0, 1).
-__device__ float noise3D(float3 p)
+__device__ inline float noise3D(float3 p)
 {
     float3 q = fract3(make_float3(p.x * 0.1031f, p.y * 0.1030f, p.z * 0.0973f));
     const float d = q.x * (q.y + 33.33f) + q.y * (q.z + 33.33f) + q.z * (q.x + 33.33f);
@@ -236,7 +240,7 @@ __device__ float noise3D(float3 p)
 }
 
 // The unit gradient of a lattice corner, or 0 when its hash vector vanishes.
-__device__ float3 cornerGradient(float3 corner)
+__device__ inline float3 cornerGradient(float3 corner)
 {
     const float3 scaled1 = make_float3(2.01f * corner.x, 2.01f * corner.y, 2.01f * corner.z);
     const float3 scaled2 = make_float3(2.02f * corner.x, 2.02f * corner.y, 2.02f * corner.z);
@@ -249,7 +253,7 @@ __device__ float3 cornerGradient(float3 corner)
 
 // One corner's share of the noise: (a^2)^2 * dot(gradient, offset) with
 // a = 0.5 - |offset|^2, the squares in single and the differences in double.
-__device__ float cornerContribution(float3 corner, float3 offset)
+__device__ inline float cornerContribution(float3 corner, float3 offset)
 {
     const double a = 0.5 - static_cast<double>(offset.x * offset.x) - static_cast<double>(offset.y * offset.y) -
                      static_cast<double>(offset.z * offset.z);
@@ -260,20 +264,20 @@ __device__ float cornerContribution(float3 corner, float3 offset)
     return squared * squared * (g.x * offset.x + g.y * offset.y + g.z * offset.z);
 }
 
-__device__ float3 offsetFrom(float3 p, int3 corner, float shift)
+__device__ inline float3 offsetFrom(float3 p, int3 corner, float shift)
 {
     return make_float3(p.x - static_cast<float>(corner.x) + shift, p.y - static_cast<float>(corner.y) + shift,
                        p.z - static_cast<float>(corner.z) + shift);
 }
 
-__device__ float3 cornerPosition(int3 base, int3 offset)
+__device__ inline float3 cornerPosition(int3 base, int3 offset)
 {
     return make_float3(static_cast<float>(base.x + offset.x), static_cast<float>(base.y + offset.y),
                        static_cast<float>(base.z + offset.z));
 }
 
 // Three-dimensional simplex noise, roughly in [-1, 1].
-__device__ float simplex3D(float3 p)
+__device__ inline float simplex3D(float3 p)
 {
     const float F3 = 0.3333333f;
     const float G3 = 0.1666667f;
@@ -329,7 +333,7 @@ __device__ float simplex3D(float3 p)
 // Fractal sum of `octaves` simplex layers at (position, z), each layer at
 // `lacunarity` times the frequency and half the amplitude of the one before,
 // mapped to about [0, 1].
-__device__ float fbm(float2 position, int octaves, float lacunarity, float z)
+__device__ inline float fbm(float2 position, int octaves, float lacunarity, float z)
 {
     float3 p = make_float3(position.x, position.y, z);
     float amplitude = 0.5f;

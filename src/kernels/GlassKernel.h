@@ -77,28 +77,28 @@ enum GlassColorSlot {
     GLASS_GLASS_COLOR = 2,
 };
 
-__device__ float floatParameter(const AnimatedParameters& params, GlassFloatSlot slot)
+__device__ inline float floatParameter(const AnimatedParameters& params, GlassFloatSlot slot)
 {
     return params.floatValues[slot];
 }
 
-__device__ int intParameter(const AnimatedParameters& params, GlassIntSlot slot)
+__device__ inline int intParameter(const AnimatedParameters& params, GlassIntSlot slot)
 {
     return params.intValues[slot];
 }
 
-__device__ bool boolParameter(const AnimatedParameters& params, GlassBoolSlot slot)
+__device__ inline bool boolParameter(const AnimatedParameters& params, GlassBoolSlot slot)
 {
     return params.boolValues[slot] != 0;
 }
 
-__device__ float3 colorParameter(const AnimatedParameters& params, GlassColorSlot slot)
+__device__ inline float3 colorParameter(const AnimatedParameters& params, GlassColorSlot slot)
 {
     return make_float3(params.colorValues[slot][0], params.colorValues[slot][1], params.colorValues[slot][2]);
 }
 
 // The texture of a source slot; 0 when the engine supplied fewer sources.
-__device__ cudaTextureObject_t sourceTexture(const SourceConnections& sources, int slot)
+__device__ inline cudaTextureObject_t sourceTexture(const SourceConnections& sources, int slot)
 {
     return slot < sources.sourceCount ? sources.sources[slot].textureObject : 0;
 }

@@ -81,6 +81,30 @@ TEST_F(FileDefinition, FlatKernelListAndItsQueries)
                                                }));
 }
 
+// Execution counts are the document's as written: the total of huge or
+// negative ones neither wraps nor goes below zero.
+TEST_F(FileDefinition, TotalPassesStayWithinRange)
+{
+    const struct {
+        const char* counts[3];
+        int total;
+    } cases[] = {
+        {{"3", "1", nullptr}, 4},
+        {{"2147483647", "1", nullptr}, 2147483647},
+        {{"2147483647", "2147483647", "5"}, 2147483647},
+        {{"-5", "3", nullptr}, 0},
+        {{"-2147483648", "-1", nullptr}, 0},
+    };
+    for (const auto& c : cases) {
+        std::string kernels;
+        for (const char* count : c.counts)
+            if (count) kernels += "<cuda file=\"k.cu\" executions=\"" + std::string(count) + "\"/>";
+        SCOPED_TRACE(kernels);
+        Definition definition(write(effectDocument("<kernels>" + kernels + "</kernels>")));
+        EXPECT_EQ(definition.getTotalPasses("cuda"), c.total);
+    }
+}
+
 TEST_F(FileDefinition, StepPipeline)
 {
     const std::string path = write(effectDocument("<pipeline><step name=\"blur\" executions=\"3\"><kernels>"

@@ -5,8 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
+
+#include <sys/resource.h>
+#include <unistd.h>
 
 using namespace vitrel;
 
@@ -197,6 +202,37 @@ TEST(ParameterSchema, ComponentsFromChildrenOrDefaultLists)
         }
     }
 }
+
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+// Exits 0 when the document parses into one parameter of `components`
+// components with no more than `extra` bytes of address space beyond what the
+// process holds already.
+[[noreturn]] void parseWithinAddressSpace(const std::string& document, std::size_t components, std::size_t extra)
+{
+    long pages = 0;
+    std::FILE* statm = std::fopen("/proc/self/statm", "r");
+    if (!statm || std::fscanf(statm, "%ld", &pages) != 1) std::exit(2);
+    std::fclose(statm);
+    struct rlimit cap;
+    cap.rlim_cur = cap.rlim_max = static_cast<rlim_t>(pages) * ::sysconf(_SC_PAGESIZE) + extra;
+    if (::setrlimit(RLIMIT_AS, &cap) != 0) std::exit(3);
+    Definition definition;
+    const bool parsed = definition.parseFromEmbeddedXML(document.c_str());
+    std::exit(parsed && definition.getParameters()[0].components.size() == components ? 0 : 1);
+}
+
+// A default list reads only the entries its components take: a document
+// whose colour default runs on in 30 million commas parses within a few
+// times its own size (one string per entry took gigabytes). The sanitizers
+// reserve address space of their own, so this runs in plain builds only.
+TEST(ParameterSchema, LongDefaultListsParseInBoundedMemory)
+{
+    const std::string document =
+        documentWith("<parameters><parameter name=\"tint\" type=\"color\" default=\"0.5,0.25,1" +
+                     std::string(30'000'000, ',') + "\"/></parameters>");
+    EXPECT_EXIT(parseWithinAddressSpace(document, 3, 400ul << 20), ::testing::ExitedWithCode(0), "");
+}
+#endif
 
 TEST(ParameterSchema, InterfaceGroups)
 {

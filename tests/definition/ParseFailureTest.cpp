@@ -89,6 +89,14 @@ TEST(ParseFailure, EveryValidationMessage)
          documentWith("<parameters><parameter name=\"tint\" type=\"color\" default=\"1,1,1\" min=\"0,x\"/>"
                       "</parameters>"),
          "Invalid number 'x' in the min list of parameter 'tint'"},
+        {"text past the components of a min list",
+         documentWith("<parameters><parameter name=\"tint\" type=\"color\" default=\"1,1,1\" min=\"0,0,0,0,x\"/>"
+                      "</parameters>"),
+         "Invalid number 'x' in the min list of parameter 'tint'"},
+        {"long entry quoted in part",
+         documentWith("<parameters><parameter name=\"tint\" type=\"color\" default=\"" + std::string(100, 'x') +
+                      "\"/></parameters>"),
+         "Invalid number '" + std::string(64, 'x') + "...' in the default list of parameter 'tint'"},
         {"number out of range in a max list",
          documentWith("<parameters><parameter name=\"at\" type=\"vec2\" default=\"0,0\" max=\"1e999\"/>"
                       "</parameters>"),
