@@ -11,6 +11,9 @@
 #include "gpu/Backends.h"
 #include "ofx/ImageEffectDescriptor.h"
 #include "ofx/Suites.h"
+#include "overlays/GenericOverlayInteract.h"
+#include "overlays/OverlayDefinitionRegistry.h"
+#include "overlays/PointOverlayInteract.h"
 #include "params/FrameworkNames.h"
 #include "params/XMLInputManager.h"
 #include "params/XMLParameterManager.h"
@@ -110,7 +113,7 @@ void GenericEffectFactory::describe(OFX::ImageEffectDescriptor& descriptor)
     descriptor.setLabel(name);
 
     describeGpuSupport(descriptor);
-    logOverlayDecision();
+    describeOverlay(descriptor);
 
     log().logMessage(LogLevel::INFO, "GenericEffectFactory::describe completed successfully");
 }
@@ -148,8 +151,9 @@ void GenericEffectFactory::describeGpuSupport(OFX::ImageEffectDescriptor& descri
     }
 }
 
-void GenericEffectFactory::logOverlayDecision()
+void GenericEffectFactory::describeOverlay(OFX::ImageEffectDescriptor& descriptor)
 {
+    const std::string name = definition.getName();
     const bool hasXmlOverlays = definition.hasOverlays();
     bool hasCenterParam = false;
     if (!hasXmlOverlays) {
@@ -165,8 +169,22 @@ void GenericEffectFactory::logOverlayDecision()
     log().logMessage(LogLevel::INFO,
                      "GenericEffectFactory::describe for '%s': hasXmlOverlays=%d, hasCenterParam=%d, "
                      "supportsOverlays=%d",
-                     definition.getName().c_str(), hasXmlOverlays ? 1 : 0, hasCenterParam ? 1 : 0,
-                     supportsOverlays ? 1 : 0);
+                     name.c_str(), hasXmlOverlays ? 1 : 0, hasCenterParam ? 1 : 0, supportsOverlays ? 1 : 0);
+
+    // Overlays draw only through the Draw Suite: a host without it would get
+    // controls that edit parameters while nothing shows on screen.
+    if (!supportsOverlays || !OFX::getDrawSuite()) return;
+    if (hasXmlOverlays) {
+        OFX::OverlayDefinitionRegistry& registry = OFX::OverlayDefinitionRegistry::getInstance();
+        registry.registerOverlays(name, definition.getOverlays(), definition.getOverlayCoordSystem());
+        registry.setActiveEffect(name);
+        descriptor.setOverlayInteractDescriptor(new OFX::GenericOverlayDescriptor);
+        log().logMessage(LogLevel::INFO, "XML overlay interact registered for effect '%s' with %zu overlays",
+                         name.c_str(), definition.getOverlays().size());
+    } else if (hasCenterParam) {
+        descriptor.setOverlayInteractDescriptor(new OFX::PointOverlayDescriptor);
+        log().logMessage(LogLevel::INFO, "Legacy overlay interact registered for effect '%s'", name.c_str());
+    }
 }
 
 void GenericEffectFactory::describeInContext(OFX::ImageEffectDescriptor& descriptor, OFX::ContextEnum)

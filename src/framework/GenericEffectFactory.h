@@ -28,9 +28,10 @@ public:
 private:
     static void setupBasicProperties(OFX::ImageEffectDescriptor& descriptor);
     static void describeGpuSupport(OFX::ImageEffectDescriptor& descriptor);
-    // Logs which on-screen overlay the document and the host call for; no
-    // overlay interact is installed.
-    void logOverlayDecision();
+    // Installs the overlay interact the document calls for: its declared
+    // overlays, or else the crosshair of a 2D "center" parameter; none for a
+    // host that cannot draw overlays.
+    void describeOverlay(OFX::ImageEffectDescriptor& descriptor);
     static void describeFallbackClips(OFX::ImageEffectDescriptor& descriptor);
     static void describePresetControls(OFX::ImageEffectDescriptor& descriptor);
     static void describeGlobalBlend(OFX::ImageEffectDescriptor& descriptor);
