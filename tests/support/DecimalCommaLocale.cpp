@@ -1,5 +1,7 @@
 #include "DecimalCommaLocale.h"
 
+#include "MachineSkip.h"
+
 #include <cstdlib>
 
 #include <stdlib.h>
@@ -9,6 +11,10 @@ locale_t DecimalCommaLocale::commaLocale = locale_t(0);
 
 void DecimalCommaLocale::SetUpTestSuite()
 {
+    if (commaLocale) return;
+    // The machine's own de_DE locale when it has one (scripts/deps.sh
+    // generates it), else one compiled from the locale sources.
+    commaLocale = ::newlocale(LC_NUMERIC_MASK, "de_DE.UTF-8", locale_t(0));
     if (commaLocale) return;
     char pattern[] = "/tmp/vitrel_locale_XXXXXX";
     if (!::mkdtemp(pattern)) return;
@@ -30,7 +36,8 @@ void DecimalCommaLocale::TearDownTestSuite()
 
 void DecimalCommaLocale::SetUp()
 {
-    if (!commaLocale) GTEST_SKIP() << "no locale with a decimal comma could be built (localedef, de_DE)";
+    if (!commaLocale)
+        VITREL_SKIP_ON_THIS_MACHINE("no locale with a decimal comma is installed or could be built (localedef, de_DE)");
     previous = ::uselocale(commaLocale);
     ASSERT_EQ(std::strtod("0.5", nullptr), 0.0) << "the locale does not use a decimal comma";
 }

@@ -2,8 +2,8 @@
 
 // Hosts may switch their process to the user's locale, whose decimal point
 // may be a comma. Tests derived from this fixture run with such a locale on
-// their thread; it is compiled once per test program into a private folder,
-// so the test does not depend on which locales the machine has installed.
+// their thread: the machine's de_DE locale, or one compiled from the locale
+// sources into a private folder when the machine has none installed.
 
 #include <gtest/gtest.h>
 
