@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Builds without CUDA under sanitizers, in a folder of its own, and runs the
+# tests there.
+#   bash scripts/sanitize.sh           AddressSanitizer and UndefinedBehaviorSanitizer
+#                                      into build-asan/, every test
+#   bash scripts/sanitize.sh thread    ThreadSanitizer into build-tsan/, the host
+#                                      and render tests
+# Any report fails the test that caused it.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+case "${1:-address}" in
+  address) sanitizers=address,undefined; folder=build-asan; tests=() ;;
+  thread) sanitizers=thread; folder=build-tsan; tests=(-R '^host\.|Render|Identity|Parameter|Overlay|Resource|Kernel') ;;
+  *) echo "usage: $0 [address|thread]" >&2; exit 2 ;;
+esac
+cmake -S . -B "$folder" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVITREL_CPU_ONLY=ON \
+  -DVITREL_SANITIZE="$sanitizers" -DVITREL_BUILD_BENCHMARKS=OFF -DVITREL_WERROR="${VITREL_WERROR:-OFF}" \
+  ${CMAKE_ARGS:-}
+cmake --build "$folder" --parallel "$(nproc)"
+export ASAN_OPTIONS="abort_on_error=1:detect_leaks=1:strict_string_checks=1"
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
+ctest --test-dir "$folder" --output-on-failure --parallel "$(nproc)" "${tests[@]}"
