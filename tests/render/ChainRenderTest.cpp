@@ -252,6 +252,25 @@ TEST(ChainRenderTest, CudaRenderWithoutAUsableGpuFailsAndLeavesTheOutputUntouche
     EXPECT_TRUE(addsToSource(*frame.output, 4.0f));
 }
 
+TEST(ChainRenderTest, DestroyingAnInstanceReleasesItsDeviceObjects)
+{
+    vitrel_test::LinkedEffect linked;
+    host::EffectInstance& instance = linked.createInstance();
+    const Frame frame = attachFrame(instance, {0, 0, 6, 3});
+    ASSERT_EQ(renderAt(instance).status, kOfxStatOK);
+    GenericEffect& effect = vitrel_test::genericEffectOf(instance);
+    std::vector<TextureHandle> textures;
+    for (int mode = 1; mode <= 3; ++mode) textures.push_back(effect.getDefaultTexture(mode));
+    textures.push_back(effect.getOrCreateBufferMgr(frame.output->data(), 6, 3)->getInputTexture(1));
+    for (TextureHandle texture : textures) ASSERT_NE(texture, 0u);
+
+    linked.plugin.destroyInstance(instance);
+    for (TextureHandle texture : textures) {
+        EXPECT_EQ(gpu::cpuRuntime().destroyTextureObject(texture), gpu::cudaErrorInvalidValue);
+    }
+    gpu::cpuRuntime().getLastError();
+}
+
 // Hosts render several instances at once. Each render matches its serial
 // result whatever the others do at the same time.
 TEST(ChainRenderTest, InstancesRenderConcurrently)
