@@ -13,7 +13,8 @@ namespace host {
 
 namespace {
 
-constexpr size_t kGuardBytes = 64;
+// 512: the first row then starts as aligned as GPU memory is, so device images can be wrapped in textures.
+constexpr size_t kGuardBytes = 512;
 constexpr unsigned char kGuardValue = 0xA5;
 
 int componentCountOf(const std::string& components)
@@ -92,7 +93,16 @@ Image::Image(const OfxRectI& bounds, std::string components, std::string pixelDe
     bytesPerComponent_ = bytesPerComponentOf(pixelDepth_);
     const int rowSize = width() * bytesPerPixel() + layout.rowPaddingBytes;
     rowBytes_ = layout.negativeRowBytes ? -rowSize : rowSize;
-    storage_.assign(2 * kGuardBytes + static_cast<size_t>(rowSize) * static_cast<size_t>(height()), kGuardValue);
+    storageSize_ = 2 * kGuardBytes + static_cast<size_t>(rowSize) * static_cast<size_t>(height());
+    if (layout.memory) {
+        PixelMemory* memory = layout.memory;
+        auto* block = static_cast<unsigned char*>(memory->allocate(storageSize_));
+        if (!block) throw std::runtime_error("the image memory could not be allocated");
+        storage_ = {block, [memory](unsigned char* p) { memory->release(p); }};
+    } else {
+        storage_ = {new unsigned char[storageSize_], [](unsigned char* p) { delete[] p; }};
+    }
+    std::memset(storage_.get(), kGuardValue, storageSize_);
     // Pixels start cleared; padding keeps the guard pattern so stray writes there show too.
     for (int y = bounds_.y1; y < bounds_.y2; ++y) {
         std::memset(pixelAddress(bounds_.x1, y), 0, static_cast<size_t>(width() * bytesPerPixel()));
@@ -114,9 +124,9 @@ size_t Image::offsetOf(int x, int y) const
 void* Image::pixelAddress(int x, int y)
 {
     if (width() == 0 || height() == 0) {
-        return storage_.data() + kGuardBytes;
+        return storage_.get() + kGuardBytes;
     }
-    return storage_.data() + offsetOf(x, y);
+    return storage_.get() + offsetOf(x, y);
 }
 
 const void* Image::pixelAddress(int x, int y) const
@@ -199,7 +209,7 @@ bool Image::guardsIntact() const
     const size_t rowSize = static_cast<size_t>(std::abs(rowBytes_));
     const size_t used = static_cast<size_t>(width() * bytesPerPixel());
     for (size_t i = 0; i < kGuardBytes; ++i) {
-        if (storage_[i] != kGuardValue || storage_[storage_.size() - 1 - i] != kGuardValue) {
+        if (storage_[i] != kGuardValue || storage_[storageSize_ - 1 - i] != kGuardValue) {
             return false;
         }
     }

@@ -6,6 +6,9 @@
 // outside the image.
 
 #include <array>
+#include <cstddef>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,15 +17,30 @@
 namespace vitrel {
 namespace host {
 
+// Where a host keeps its images, when not in its own host memory: a GPU
+// host hands device memory of its GPU API to the plug-in.
+class PixelMemory {
+public:
+    virtual ~PixelMemory() = default;
+    // Memory the host can also read and write directly (as a CPU emulation
+    // of device memory allows); null when it cannot be had.
+    virtual void* allocate(std::size_t bytes) = 0;
+    virtual void release(void* block) = 0;
+};
+
 struct ImageLayout {
     int rowPaddingBytes = 0;        // extra bytes at the end of every row
     bool negativeRowBytes = false;  // rows stored top-down in memory
+    // Null keeps the pixels in ordinary host memory. Must outlive the image.
+    PixelMemory* memory = nullptr;
 };
 
 class Image {
 public:
     Image(const OfxRectI& bounds, std::string components = "OfxImageComponentRGBA",
           std::string pixelDepth = "OfxBitDepthFloat", const ImageLayout& layout = ImageLayout());
+    Image(const Image&) = delete;
+    Image& operator=(const Image&) = delete;
 
     const OfxRectI& bounds() const { return bounds_; }
     int width() const { return bounds_.x2 - bounds_.x1; }
@@ -65,7 +83,9 @@ private:
     int componentCount_ = 4;
     int bytesPerComponent_ = 4;
     int rowBytes_ = 0;
-    std::vector<unsigned char> storage_;
+    // The pixel rows between two guard areas, in host memory or in the layout's memory.
+    std::unique_ptr<unsigned char[], std::function<void(unsigned char*)>> storage_;
+    std::size_t storageSize_ = 0;
 };
 
 }  // namespace host

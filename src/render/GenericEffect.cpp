@@ -50,8 +50,11 @@ GenericEffect::GenericEffect(OfxImageEffectHandle handle, const std::string& def
 GenericEffect::~GenericEffect()
 {
     log().logMessage(LogLevel::ERROR, "🔴 GenericEffect destructor START");
+    inputTextures.cleanupTextures();
     freeBundledResources();
+    resultBuffers.release();
     log().logMessage(LogLevel::ERROR, "🔴 GenericEffect destroyed");
+    // The buffer pool's managers release their images with the members.
 }
 
 void GenericEffect::fetchClips()
@@ -350,34 +353,6 @@ void GenericEffect::render(const OFX::RenderArguments& args)
     setupAndProcess(args);
 
     log().logMessage(LogLevel::DEBUG, "Render time: %lldms", millisecondsSince(start));
-}
-
-void GenericEffect::setupAndProcess(const OFX::RenderArguments& args)
-{
-    log().logMessage(LogLevel::DEBUG, "[setupAndProcess] ENTRY");
-    try {
-        OFX::Clip* outputClip = findClip(names::kClipOutputKey);
-        std::unique_ptr<OFX::Image> output(outputClip ? outputClip->fetchImage(args.time) : nullptr);
-        if (!output) {
-            throw std::runtime_error("Failed to fetch output image");
-        }
-        // Hosts may hand an image other than the clip's negotiated format.
-        if (output->getPixelComponents() != OFX::ePixelComponentRGBA ||
-            output->getPixelDepth() != OFX::eBitDepthFloat) {
-            throw OFX::Exception::Suite(kOfxStatErrUnsupported, "Output image is not RGBA 32-bit float");
-        }
-
-        std::map<std::string, ParameterValue> parameterValues;
-        for (const auto& parameter : definition.getParameters()) {
-            parameterValues[parameter.name] = getParameterValue(parameter.name, args.time);
-        }
-
-        // Reporting success here would hand the host an unwritten image.
-        throw std::runtime_error("No render pipeline in this build; the output image was not written");
-    } catch (const std::exception& e) {
-        log().logMessage(LogLevel::ERROR, "ERROR in setupAndProcess: %s", e.what());
-        throw;
-    }
 }
 
 }  // namespace vitrel

@@ -19,7 +19,7 @@ TextureHandle chooseWorkingTexture(const SystemParameters& system, const SourceC
     if (system.currentProcessExecution > 0) {
         return sourceTexture(sources, numInputs + 1 + system.currentPipeline);
     }
-    if (system.currentPipelineExecution > 0) {
+    if (system.currentPipelineExecution > 0 && system.currentPipeline == 0) {
         return sourceTexture(sources, numInputs);
     }
     if (system.currentPipeline > 0 && numInputs + system.currentPipeline < sources.sourceCount) {

@@ -20,7 +20,8 @@ namespace vitrel {
 // processor run), chosen by where the pass stands in the execution:
 //   - a repetition of the same process reads that process's own previous
 //     result, source numInputs + 1 + currentPipeline;
-//   - else a repetition of the whole pipeline reads "effectOutput", source numInputs;
+//   - else the first process of a repetition of the whole pipeline reads
+//     "effectOutput", source numInputs, the previous repetition's result;
 //   - else a later process reads the previous process's result, source
 //     numInputs + currentPipeline, and the first process (or a later one
 //     without that result) reads the first declared input, source 0.

@@ -53,7 +53,8 @@ TEST(RenderChecksTest, OutputFormatDecidesTheFailureAndTheImageStaysUnwritten)
          kOfxStatFailed,
          {"[DEBUG] 🟢 RENDER CALLED! Metal=0, CUDA=0", "[DEBUG] Fetching parameters lazily",
           "[DEBUG] [setupAndProcess] ENTRY",
-          "[ERROR] ERROR in setupAndProcess: No render pipeline in this build; the output image was not written"}},
+          "[ERROR] No multi-pass kernel function found for kernel: fixture_kernel (effect: Parameters Fixture)",
+          "[ERROR] ERROR in setupAndProcess: Process 'main' failed"}},
     };
     vitrel_test::LinkedEffect linked;
     for (const FormatCase& c : cases) {

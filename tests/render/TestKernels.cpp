@@ -1,18 +1,22 @@
 // The test-only kernel set, registered through the same seam as an effect's
-// kernels. Its launchers assume the two declared inputs of the render test
-// fixtures.
+// kernels. Its launchers assume the four declared inputs of
+// fixtures/chain.xml; the other fixtures name kernels it does not have.
 
 #include "render/KernelLaunch.h"
 #include "render/KernelRegistry.h"
 
-VITREL_PIPELINE_LAUNCHER(copy_working, 2)
+VITREL_PIPELINE_LAUNCHER(add_one, 4)
+VITREL_PIPELINE_LAUNCHER(copy_working, 4)
+VITREL_PIPELINE_LAUNCHER(pick, 4)
 
 namespace vitrel {
 
 const KernelRegistry& kernelRegistry()
 {
     static const KernelRegistryEntry entries[] = {
+        {"add_one", &call_add_one_kernel_Pass},
         {"copy_working", &call_copy_working_kernel_Pass},
+        {"pick", &call_pick_kernel_Pass},
     };
     static const KernelRegistry registry{entries, sizeof entries / sizeof entries[0]};
     return registry;
