@@ -7,22 +7,11 @@
 #   - Always (with the tests): <name>_replay runs the target once over every
 #     seed, and CTest runs it, so the target and the code it reaches are
 #     exercised by every build, the sanitizer builds included.
-#   - With VITREL_FUZZ=ON (clang only): <name> is a libFuzzer executable.
-#     The whole build is then instrumented for coverage and built with
-#     AddressSanitizer and UndefinedBehaviorSanitizer. Run it as
+#   - With VITREL_FUZZ=ON (clang only; the top CMakeLists.txt then builds
+#     everything with coverage instrumentation, ASan and UBSan): <name> is a
+#     libFuzzer executable. Run it as
 #       <build>/fuzz/<name> -dict=<dictionary> <build>/fuzz/<name>_corpus
 include_guard(GLOBAL)
-
-option(VITREL_FUZZ "Build libFuzzer targets (needs clang)" OFF)
-
-if(VITREL_FUZZ)
-  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
-    message(FATAL_ERROR "VITREL_FUZZ needs clang (configure with CC=clang CXX=clang++)")
-  endif()
-  add_compile_options($<$<COMPILE_LANGUAGE:C,CXX>:-fsanitize=fuzzer-no-link,address,undefined>
-                      $<$<COMPILE_LANGUAGE:C,CXX>:-fno-sanitize-recover=undefined>)
-  add_link_options(-fsanitize=address,undefined)
-endif()
 
 function(vitrel_add_fuzz_target name)
   cmake_parse_arguments(ARG "" "DICTIONARY" "SOURCES;LIBRARIES;SEEDS" ${ARGN})

@@ -12,23 +12,6 @@ BundledResourceCache::BundledResourceCache(BundledResourceCache&& other) noexcep
       samplerMode(other.samplerMode), wrapMode(other.wrapMode), runtime(other.runtime)
 {}
 
-BundledResourceCache& BundledResourceCache::operator=(BundledResourceCache&& other) noexcept
-{
-    if (this != &other) {
-        release();
-        textureObject = std::exchange(other.textureObject, 0);
-        array = std::exchange(other.array, nullptr);
-        width = other.width;
-        height = other.height;
-        channels = other.channels;
-        name = std::move(other.name);
-        samplerMode = other.samplerMode;
-        wrapMode = other.wrapMode;
-        runtime = other.runtime;
-    }
-    return *this;
-}
-
 BundledResourceCache::~BundledResourceCache()
 {
     release();

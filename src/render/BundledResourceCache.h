@@ -10,11 +10,12 @@ namespace vitrel {
 
 // The texture kernels sample, the array behind it, and what the kernel block
 // tells them about it. The record owns both GPU objects and releases them,
-// once, through the runtime that made them: it can be moved, not copied.
+// once, through the runtime that made them. It moves into a list, and is
+// never copied or assigned.
 struct BundledResourceCache {
     explicit BundledResourceCache(gpu::Runtime& owner) : runtime(&owner) {}
     BundledResourceCache(BundledResourceCache&& other) noexcept;
-    BundledResourceCache& operator=(BundledResourceCache&& other) noexcept;
+    BundledResourceCache& operator=(BundledResourceCache&&) = delete;
     BundledResourceCache(const BundledResourceCache&) = delete;
     BundledResourceCache& operator=(const BundledResourceCache&) = delete;
     ~BundledResourceCache();

@@ -2,6 +2,7 @@
 // 1080 Source: what each draws, where it is hit, and what a drag writes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -10,6 +11,7 @@
 #include "OverlayBench.h"
 #include "host/DrawContext.h"
 #include "ofx/ImageEffect.h"
+#include "overlays/OverlayDefinitionRegistry.h"
 #include "overlays/PointOverlay.h"
 #include "overlays/RadiusOverlay.h"
 
@@ -420,6 +422,31 @@ TEST(OverlayKindsTest, ManagerBuildsOneOverlayPerDeclarationExceptTheQualifier)
                                      }));
     EXPECT_FALSE(hasLineStartingWith(log, "[INFO] Added VectorOverlay child to PointOverlay for direction 'angle'"))
         << "only the first vector child is attached";
+}
+
+// Interacts build the overlays of the active effect; when it registered
+// none they draw nothing and say so at every draw.
+TEST(OverlayKindsTest, ActiveEffectWithoutOverlaysGivesAnInteractThatDoesNothing)
+{
+    OverlayBench bench;
+    OFX::OverlayDefinitionRegistry& registry = OFX::OverlayDefinitionRegistry::getInstance();
+    const std::string active = registry.getActiveEffect();
+    EXPECT_EQ(active, VITREL_OVERLAY_EFFECT);
+    registry.setActiveEffect("Unregistered Effect");
+    EXPECT_FALSE(registry.getOverlays("Unregistered Effect"));
+    EXPECT_EQ(registry.getCoordSystem("Unregistered Effect"), OFX::OverlayCoordSystem::UV);
+    const OfxStatus draws[] = {bench.overlay().draw(), bench.overlay().draw()};
+    const OfxStatus down = bench.overlay().penDown({480, 810});
+    registry.setActiveEffect(active);
+    EXPECT_EQ(draws[0], kOfxStatReplyDefault);
+    EXPECT_EQ(draws[1], kOfxStatReplyDefault);
+    EXPECT_EQ(down, kOfxStatReplyDefault);
+    EXPECT_TRUE(bench.overlay().drawCalls().empty());
+    const std::vector<std::string> log = logOf(VITREL_OVERLAY_EFFECT);
+    EXPECT_EQ(
+        std::count(log.begin(), log.end(), "[INFO] No overlay definitions found for effect 'Unregistered Effect'"), 2);
+    // With the effect's own overlays back, the next draw builds them.
+    EXPECT_EQ(bench.overlay().draw(), kOfxStatOK);
 }
 
 }  // namespace
