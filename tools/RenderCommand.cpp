@@ -56,6 +56,15 @@ std::string chooseContext(host::Plugin& plugin, const std::string& wanted)
     throw ToolError(kExitUsage, plugin.identifier() + " offers neither the filter nor the general context");
 }
 
+// A host enables CUDA only for effects that said they render through it.
+void requireCudaSupport(host::Plugin& plugin)
+{
+    const std::string support = plugin.descriptor().props().getString(kOfxImageEffectPropCudaRenderSupported);
+    if (support != "true" && support != "needed") {
+        throw ToolError(kExitFailed, "--cuda: " + plugin.identifier() + " does not render through CUDA");
+    }
+}
+
 // The effect's input clips in the order it defined them; the first is its Source.
 std::vector<std::string> inputClips(const host::Effect& effect)
 {
@@ -130,9 +139,9 @@ void checkInputFiles(const RenderOptions& options)
 class SequenceRender {
 public:
     SequenceRender(host::Plugin& plugin, const std::string& context, const std::vector<std::string>& clips,
-                   const Values& values, const RenderOptions& options)
+                   const Values& values, const RenderOptions& options, gpu::Runtime* device)
         : options_(options), clips_(clips), format_(outputFormatFor(options.output)),
-          renderer_(plugin, context, values, options.cuda)
+          renderer_(plugin, context, values, device)
     {
         if (options.demo) makeDemoPictures();
     }
@@ -213,8 +222,9 @@ int runRender(const std::string& bundle, const RenderOptions& options, std::ostr
 {
     try {
         host::HostConfig config;
+        gpu::Runtime* device = nullptr;
         if (options.cuda) {
-            requireCudaDevice();
+            device = &requireCudaDevice();
             config.cudaRenderSupported = "true";
         }
         BundleSession session(bundle, config);
@@ -224,6 +234,7 @@ int runRender(const std::string& bundle, const RenderOptions& options, std::ostr
             throw ToolError(kExitUsage, "bundle " + bundle + " has no plug-in " + identifier);
         }
         host::Plugin& plugin = session.load(identifier);
+        if (options.cuda) requireCudaSupport(plugin);
         const std::string context = chooseContext(plugin, options.context);
         const host::Effect& effect = *plugin.contextDescriptor(context);
         const std::vector<std::string> clips = inputClips(effect);
@@ -233,7 +244,7 @@ int runRender(const std::string& bundle, const RenderOptions& options, std::ostr
         checkOutputFolders(options);
         if (!options.keepGoing) checkInputFiles(options);
 
-        SequenceRender sequence(plugin, context, clips, values, options);
+        SequenceRender sequence(plugin, context, clips, values, options, device);
         Progress progress(err, static_cast<int>(options.times.size()), terminal);
         std::vector<double> failed;
         int failure = kExitOk;
