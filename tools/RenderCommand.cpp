@@ -8,9 +8,11 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <new>
 #include <optional>
 #include <sstream>
 
+#include "AtomicFile.h"
 #include "BundleSession.h"
 #include "Commands.h"
 #include "CudaDevice.h"
@@ -103,13 +105,6 @@ std::string fileFor(const std::string& name, double time)
     return hasFramePattern(name) ? expandFramePattern(name, static_cast<int>(time)) : name;
 }
 
-std::string folderOf(const std::string& path)
-{
-    const size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 void checkOutputFolders(const RenderOptions& options)
 {
     for (double time : options.times) {
@@ -139,9 +134,8 @@ void checkInputFiles(const RenderOptions& options)
 class SequenceRender {
 public:
     SequenceRender(host::Plugin& plugin, const std::string& context, const std::vector<std::string>& clips,
-                   const Values& values, const RenderOptions& options, gpu::Runtime* device)
-        : options_(options), clips_(clips), format_(outputFormatFor(options.output)),
-          renderer_(plugin, context, values, device)
+                   const Values& values, const RenderOptions& options, const OutputFormat& format, gpu::Runtime* device)
+        : options_(options), clips_(clips), format_(format), renderer_(plugin, context, values, device)
     {
         if (options.demo) makeDemoPictures();
     }
@@ -240,11 +234,12 @@ int runRender(const std::string& bundle, const RenderOptions& options, std::ostr
         const std::vector<std::string> clips = inputClips(effect);
         checkInputs(clips, options);
         const Values values = parseValues(effect, options);
-        if (!options.depth.empty()) chooseDepth(options.output, outputFormatFor(options.output), options.depth, "");
+        const OutputFormat format = outputFormatFor(options.output);
+        if (!options.depth.empty()) chooseDepth(options.output, format, options.depth, "");
         checkOutputFolders(options);
         if (!options.keepGoing) checkInputFiles(options);
 
-        SequenceRender sequence(plugin, context, clips, values, options, device);
+        SequenceRender sequence(plugin, context, clips, values, options, format, device);
         Progress progress(err, static_cast<int>(options.times.size()), terminal);
         std::vector<double> failed;
         int failure = kExitOk;
@@ -254,6 +249,8 @@ int runRender(const std::string& bundle, const RenderOptions& options, std::ostr
                 progress.frameWritten(time, sequence.renderFrame(time));
             } catch (const ToolError& e) {
                 error = e;
+            } catch (const std::bad_alloc&) {
+                error = ToolError(kExitFailed, "not enough memory to render this frame");
             } catch (const std::exception& e) {
                 // Anything else (memory, the host library) fails this frame like any other fault.
                 error = ToolError(kExitFailed, e.what());
