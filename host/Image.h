@@ -71,6 +71,10 @@ public:
     std::string uniqueIdentifier;
     // Full region of definition in pixels; the bounds when left empty.
     OfxRectI regionOfDefinition{0, 0, 0, 0};
+    // For a CUDA render: a copy of the pixel rows (same row bytes, no guard
+    // bytes) in device memory, owned by the caller. The plug-in is then
+    // handed this address instead of data().
+    void* deviceData = nullptr;
 
 private:
     float component(const unsigned char* at) const;

@@ -19,7 +19,7 @@ ImageHandle::ImageHandle(EffectInstance& owner, std::shared_ptr<Image> image, co
     setString(kOfxImageEffectPropPreMultiplication, 0, image_->preMultiplication);
     setDoubles(kOfxImageEffectPropRenderScale, {renderScale.x, renderScale.y});
     setDouble(kOfxImagePropPixelAspectRatio, 0, image_->pixelAspectRatio);
-    setPointer(kOfxImagePropData, 0, image_->data());
+    setPointer(kOfxImagePropData, 0, image_->deviceData ? image_->deviceData : image_->data());
     setInts(kOfxImagePropBounds, {b.x1, b.y1, b.x2, b.y2});
     setInts(kOfxImagePropRegionOfDefinition, {rod.x1, rod.y1, rod.x2, rod.y2});
     setInt(kOfxImagePropRowBytes, 0, image_->rowBytes());

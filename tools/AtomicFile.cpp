@@ -47,13 +47,6 @@ void installCleanupHandlers()
     throw ToolError(kExitImageFile, "cannot write " + target + ": " + what);
 }
 
-std::string folderOf(const std::string& path)
-{
-    const size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 // Returns 0, or the errno of the failure.
 int syncPath(const std::string& path, int flags)
 {
@@ -65,6 +58,13 @@ int syncPath(const std::string& path, int flags)
 }
 
 }  // namespace
+
+std::string folderOf(const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
 
 AtomicFile::AtomicFile(const std::string& target) : target_(target)
 {

@@ -12,6 +12,9 @@
 namespace vitrel {
 namespace tools {
 
+// The folder a file name lies in: "." for a bare name.
+std::string folderOf(const std::string& path);
+
 class AtomicFile {
 public:
     // Creates the temporary file; throws ToolError (kExitImageFile).

@@ -5,6 +5,7 @@
 #include <memory>
 #include <sstream>
 
+#include "CudaDevice.h"
 #include "ToolError.h"
 
 namespace vitrel {
@@ -32,6 +33,11 @@ Picture toPicture(const host::Image& image)
     return picture;
 }
 
+size_t bytesOf(const host::Image& image)
+{
+    return static_cast<size_t>(image.rowBytes()) * static_cast<size_t>(image.height());
+}
+
 std::string frameName(double time)
 {
     std::ostringstream text;
@@ -42,8 +48,8 @@ std::string frameName(double time)
 }  // namespace
 
 FrameRenderer::FrameRenderer(host::Plugin& plugin, const std::string& context,
-                             const std::vector<std::pair<std::string, host::ParamValue>>& values, bool cudaEnabled)
-    : plugin_(plugin), cudaEnabled_(cudaEnabled)
+                             const std::vector<std::pair<std::string, host::ParamValue>>& values, gpu::Runtime* device)
+    : plugin_(plugin), device_(device)
 {
     try {
         instance_ = &plugin.createInstance(context);
@@ -71,6 +77,19 @@ Picture FrameRenderer::render(double time, const std::map<std::string, const Pic
     }
     auto output = std::make_shared<host::Image>(OfxRectI{0, 0, width, height});
     instance_->clip(kOfxImageEffectOutputClipName)->setImage(output);
+    // For a CUDA render every image of the frame gets a device copy.
+    std::vector<std::unique_ptr<DeviceBuffer>> deviceImages;
+    DeviceBuffer* deviceOutput = nullptr;
+    if (device_) {
+        for (const auto& clip : instance_->clips()) {
+            const std::shared_ptr<host::Image> image = clip->imageAt(time);
+            if (!image) continue;
+            deviceImages.push_back(std::make_unique<DeviceBuffer>(*device_, bytesOf(*image)));
+            deviceImages.back()->upload(image->data());
+            image->deviceData = deviceImages.back()->data();
+            if (image == output) deviceOutput = deviceImages.back().get();
+        }
+    }
     instance_->props().setDouble(kOfxImageEffectPropProjectSize, 0, width);
     instance_->props().setDouble(kOfxImageEffectPropProjectSize, 1, height);
     instance_->props().setDouble(kOfxImageEffectPropProjectExtent, 0, width);
@@ -82,7 +101,7 @@ Picture FrameRenderer::render(double time, const std::map<std::string, const Pic
     host::RenderRequest request;
     request.time = time;
     request.sequentialRender = true;
-    request.cudaEnabled = cudaEnabled_;
+    request.cudaEnabled = device_ != nullptr;
     const host::RenderResult result = instance_->render(request);
 
     const std::vector<std::string> violations = host.violations();
@@ -95,6 +114,8 @@ Picture FrameRenderer::render(double time, const std::map<std::string, const Pic
         for (size_t i = messagesBefore; i < messages.size(); ++i) why += "; " + messages[i].text;
         throw ToolError(kExitFailed, "the effect failed to render frame " + frameName(time) + " (" + why + ")");
     }
+    // An identity render is the host's copy in host memory; a rendered frame is on the device.
+    if (deviceOutput && !result.identity) deviceOutput->download(output->data());
     return toPicture(*output);
 }
 

@@ -4,7 +4,9 @@
 // sequence: the parameter values are set once, then each frame's pictures
 // are handed to the input clips and the output comes back as a picture.
 // The conversion between the pictures' top-down rows and OFX's bottom-up
-// images happens here.
+// images happens here. Given a device runtime, frames render as a CUDA host
+// renders them: the images are copied to device memory, the effect is told
+// CUDA is enabled, and the output is copied back.
 
 #include <map>
 #include <string>
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include "Picture.h"
+#include "gpu/Runtime.h"
 #include "host/Host.h"
 
 namespace vitrel {
@@ -20,8 +23,9 @@ namespace tools {
 class FrameRenderer {
 public:
     // Creates the instance and stores the values; throws ToolError (kExitFailed).
+    // `device` is null for a render in host memory.
     FrameRenderer(host::Plugin& plugin, const std::string& context,
-                  const std::vector<std::pair<std::string, host::ParamValue>>& values, bool cudaEnabled);
+                  const std::vector<std::pair<std::string, host::ParamValue>>& values, gpu::Runtime* device);
     ~FrameRenderer();
     FrameRenderer(const FrameRenderer&) = delete;
     FrameRenderer& operator=(const FrameRenderer&) = delete;
@@ -34,7 +38,7 @@ public:
 private:
     host::Plugin& plugin_;
     host::EffectInstance* instance_ = nullptr;
-    bool cudaEnabled_;
+    gpu::Runtime* device_;
 };
 
 }  // namespace tools

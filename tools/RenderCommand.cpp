@@ -8,9 +8,11 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <new>
 #include <optional>
 #include <sstream>
 
+#include "AtomicFile.h"
 #include "BundleSession.h"
 #include "Commands.h"
 #include "CudaDevice.h"
@@ -56,6 +58,15 @@ std::string chooseContext(host::Plugin& plugin, const std::string& wanted)
     throw ToolError(kExitUsage, plugin.identifier() + " offers neither the filter nor the general context");
 }
 
+// A host enables CUDA only for effects that said they render through it.
+void requireCudaSupport(host::Plugin& plugin)
+{
+    const std::string support = plugin.descriptor().props().getString(kOfxImageEffectPropCudaRenderSupported);
+    if (support != "true" && support != "needed") {
+        throw ToolError(kExitFailed, "--cuda: " + plugin.identifier() + " does not render through CUDA");
+    }
+}
+
 // The effect's input clips in the order it defined them; the first is its Source.
 std::vector<std::string> inputClips(const host::Effect& effect)
 {
@@ -94,13 +105,6 @@ std::string fileFor(const std::string& name, double time)
     return hasFramePattern(name) ? expandFramePattern(name, static_cast<int>(time)) : name;
 }
 
-std::string folderOf(const std::string& path)
-{
-    const size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 void checkOutputFolders(const RenderOptions& options)
 {
     for (double time : options.times) {
@@ -130,9 +134,8 @@ void checkInputFiles(const RenderOptions& options)
 class SequenceRender {
 public:
     SequenceRender(host::Plugin& plugin, const std::string& context, const std::vector<std::string>& clips,
-                   const Values& values, const RenderOptions& options)
-        : options_(options), clips_(clips), format_(outputFormatFor(options.output)),
-          renderer_(plugin, context, values, options.cuda)
+                   const Values& values, const RenderOptions& options, const OutputFormat& format, gpu::Runtime* device)
+        : options_(options), clips_(clips), format_(format), renderer_(plugin, context, values, device)
     {
         if (options.demo) makeDemoPictures();
     }
@@ -213,8 +216,9 @@ int runRender(const std::string& bundle, const RenderOptions& options, std::ostr
 {
     try {
         host::HostConfig config;
+        gpu::Runtime* device = nullptr;
         if (options.cuda) {
-            requireCudaDevice();
+            device = &requireCudaDevice();
             config.cudaRenderSupported = "true";
         }
         BundleSession session(bundle, config);
@@ -224,16 +228,18 @@ int runRender(const std::string& bundle, const RenderOptions& options, std::ostr
             throw ToolError(kExitUsage, "bundle " + bundle + " has no plug-in " + identifier);
         }
         host::Plugin& plugin = session.load(identifier);
+        if (options.cuda) requireCudaSupport(plugin);
         const std::string context = chooseContext(plugin, options.context);
         const host::Effect& effect = *plugin.contextDescriptor(context);
         const std::vector<std::string> clips = inputClips(effect);
         checkInputs(clips, options);
         const Values values = parseValues(effect, options);
-        if (!options.depth.empty()) chooseDepth(options.output, outputFormatFor(options.output), options.depth, "");
+        const OutputFormat format = outputFormatFor(options.output);
+        if (!options.depth.empty()) chooseDepth(options.output, format, options.depth, "");
         checkOutputFolders(options);
         if (!options.keepGoing) checkInputFiles(options);
 
-        SequenceRender sequence(plugin, context, clips, values, options);
+        SequenceRender sequence(plugin, context, clips, values, options, format, device);
         Progress progress(err, static_cast<int>(options.times.size()), terminal);
         std::vector<double> failed;
         int failure = kExitOk;
@@ -243,6 +249,8 @@ int runRender(const std::string& bundle, const RenderOptions& options, std::ostr
                 progress.frameWritten(time, sequence.renderFrame(time));
             } catch (const ToolError& e) {
                 error = e;
+            } catch (const std::bad_alloc&) {
+                error = ToolError(kExitFailed, "not enough memory to render this frame");
             } catch (const std::exception& e) {
                 // Anything else (memory, the host library) fails this frame like any other fault.
                 error = ToolError(kExitFailed, e.what());

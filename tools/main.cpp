@@ -5,6 +5,7 @@
 
 #include <exception>
 #include <iostream>
+#include <new>
 
 #include "Arguments.h"
 #include "Commands.h"
@@ -23,6 +24,8 @@ int main(int argc, char** argv)
     } catch (const ArgumentError& e) {
         std::cerr << "vitrel-render: " << e.what() << '\n';
         return kExitUsage;
+    } catch (const std::bad_alloc&) {
+        std::cerr << "vitrel-render: not enough memory for this request\n";
     } catch (const std::exception& e) {
         std::cerr << "vitrel-render: " << e.what() << '\n';
     } catch (...) {

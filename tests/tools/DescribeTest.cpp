@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "JsonReader.h"
+#include "StrictJson.h"
 #include "ToolRunner.h"
 
 namespace vitrel {
@@ -115,30 +115,30 @@ TEST(DescribeTest, DescribeReproducesWhatTheSampleDefined)
 {
     const ToolRun run = runTool({"--describe", VITREL_SAMPLE_BUNDLE});
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    const JsonValue doc = parseJson(run.out);
-    EXPECT_EQ(doc.at("bundle").text, VITREL_SAMPLE_BUNDLE);
-    ASSERT_EQ(doc.at("plugins").items.size(), 1u);
-    const JsonValue& plugin = doc.at("plugins").items[0];
-    EXPECT_EQ(plugin.at("identifier").text, "com.quorvel.vitrel_sample");
-    EXPECT_EQ(plugin.at("version"), parseJson("[1, 2]"));
-    EXPECT_EQ(plugin.at("properties"), parseJson(kEffectProperties));
+    const Json doc = Json::parse(run.out);
+    EXPECT_EQ(doc.at("bundle"), VITREL_SAMPLE_BUNDLE);
+    ASSERT_EQ(doc.at("plugins").size(), 1u);
+    const Json& plugin = doc.at("plugins")[0];
+    EXPECT_EQ(plugin.at("identifier"), "com.quorvel.vitrel_sample");
+    EXPECT_TRUE(sameJson(plugin.at("version"), Json::parse("[1, 2]"))) << plugin.at("version");
+    EXPECT_TRUE(sameJson(plugin.at("properties"), Json::parse(kEffectProperties))) << plugin.at("properties");
 
-    const JsonValue& contexts = plugin.at("contexts");
-    ASSERT_EQ(contexts.items.size(), 2u);
-    const JsonValue expected = parseJson(kContextContent);
+    const Json& contexts = plugin.at("contexts");
+    ASSERT_EQ(contexts.size(), 2u);
+    const Json expected = Json::parse(kContextContent);
     const char* names[] = {"OfxImageEffectContextFilter", "OfxImageEffectContextGeneral"};
     for (size_t i = 0; i < 2; ++i) {
         SCOPED_TRACE(names[i]);
-        const JsonValue& context = contexts.items[i];
-        EXPECT_EQ(context.at("context").text, names[i]);
-        EXPECT_EQ(context.at("properties"), expected.at("properties"));
-        EXPECT_EQ(context.at("clips"), expected.at("clips"));
+        const Json& context = contexts[i];
+        EXPECT_EQ(context.at("context"), names[i]);
+        EXPECT_TRUE(sameJson(context.at("properties"), expected.at("properties"))) << context.at("properties");
+        EXPECT_TRUE(sameJson(context.at("clips"), expected.at("clips"))) << context.at("clips");
         // Parameter by parameter, so that a failure names the one that differs.
-        const JsonValue& params = context.at("parameters");
-        ASSERT_EQ(params.items.size(), expected.at("parameters").items.size());
-        for (size_t p = 0; p < params.items.size(); ++p) {
-            const JsonValue& want = expected.at("parameters").items[p];
-            EXPECT_EQ(params.items[p], want) << "parameter " << p << " (" << want.at("name").text << ")";
+        const Json& params = context.at("parameters");
+        ASSERT_EQ(params.size(), expected.at("parameters").size());
+        for (size_t p = 0; p < params.size(); ++p) {
+            const Json& want = expected.at("parameters")[p];
+            EXPECT_TRUE(sameJson(params[p], want)) << "parameter " << p << ": " << params[p] << "\nwanted " << want;
         }
     }
     // Property values are printed as arrays on one line, doubles with a decimal point.

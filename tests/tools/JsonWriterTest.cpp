@@ -6,8 +6,8 @@
 #include <cmath>
 #include <sstream>
 
-#include "JsonReader.h"
 #include "JsonWriter.h"
+#include "StrictJson.h"
 
 namespace vitrel {
 namespace tools {
@@ -33,7 +33,7 @@ TEST(JsonWriterTest, StringsAreEscapedAndReadBack)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.written);
-        EXPECT_EQ(parseJson(JsonWriter::quote(c.written)).text, c.readBack);
+        EXPECT_EQ(Json::parse(JsonWriter::quote(c.written)), c.readBack);
     }
 }
 
@@ -60,7 +60,7 @@ TEST(JsonWriterTest, DoublesAreShortestRoundTripsWithADecimalPoint)
     };
     for (const Case& c : cases) EXPECT_EQ(JsonWriter::formatDouble(c.value), c.text);
     for (double v : {DBL_MAX, -DBL_MAX, DBL_MIN, 123456789.125, 0.01}) {
-        EXPECT_EQ(parseJson(JsonWriter::formatDouble(v)).number, v);
+        EXPECT_EQ(Json::parse(JsonWriter::formatDouble(v)).get<double>(), v);
     }
     EXPECT_EQ(JsonWriter::formatDouble(INFINITY), "null");
     EXPECT_EQ(JsonWriter::formatDouble(NAN), "null");
@@ -87,7 +87,9 @@ TEST(JsonWriterTest, NestedDocumentParses)
     json.endArray();
     json.endObject();
     EXPECT_EQ(text.str(), "{\n  \"empty\": {},\n  \"list\": [\n    [1, 2.5],\n    [],\n    null,\n    true\n  ]\n}\n");
-    EXPECT_EQ(parseJson(text.str()), parseJson(R"({"list": [[1, 2.5], [], null, true], "empty": {}})"));
+    EXPECT_TRUE(sameJson(Json::parse(text.str()), Json::parse(R"({"list": [[1, 2.5], [], null, true], "empty": {}})")));
+    EXPECT_FALSE(
+        sameJson(Json::parse(text.str()), Json::parse(R"({"list": [[1.0, 2.5], [], null, true], "empty": {}})")));
 }
 
 }  // namespace

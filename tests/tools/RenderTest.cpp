@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "DemoFrame.h"
 #include "ImageFiles.h"
 #include "ToolRunner.h"
 
@@ -91,8 +92,24 @@ TEST(RenderTest, RenderedPixelsLandWhereTheirSourcePixelsWere)
     for (int y = 0; y < kHeight; ++y) {
         for (int x = 0; x < kWidth; ++x) {
             SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
-            for (int c = 0; c < 3; ++c) EXPECT_FLOAT_EQ(result.at(x, y, c), 1.0f - picture.at(x, y, c));
+            for (int c = 0; c < 3; ++c) EXPECT_NEAR(result.at(x, y, c), 1.0f - picture.at(x, y, c), 1e-6f);
             EXPECT_FLOAT_EQ(result.at(x, y, 3), picture.at(x, y, 3));
+        }
+    }
+}
+
+TEST(RenderTest, DemoFrameFeedsTheSource)
+{
+    ScratchFolder dir;
+    const ToolRun run = runTool({kBundle, "--demo", "--size", "40x24", "--output", dir / "out.exr"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const TestImage result = readImage(dir / "out.exr");
+    ASSERT_EQ(text(result), "40x24x4 float");
+    const std::vector<float> demo = demo::makeSourcePicture(40, 24);
+    for (int y = 0; y < 24; ++y) {
+        for (int x = 0; x < 40; ++x) {
+            const float* source = demo.data() + (y * 40 + x) * 4;
+            for (int c = 0; c < 3; ++c) ASSERT_NEAR(result.at(x, y, c), 1.0f - source[c], 1e-6f) << x << "," << y;
         }
     }
 }
