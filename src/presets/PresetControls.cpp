@@ -58,6 +58,16 @@ bool isPresetControl(const std::string& name)
            name == names::kParamRefreshPresets;
 }
 
+// The options become `leading`, then `names`, each with an empty label.
+void replaceOptions(OFX::ChoiceParam& list, const std::vector<std::string>& leading,
+                    const std::vector<std::string>& names, bool selectFirst)
+{
+    list.resetOptions();
+    for (const std::string& option : leading) list.appendOption(option, "");
+    for (const std::string& name : names) list.appendOption(name, "");
+    if (selectFirst) list.setValue(0);
+}
+
 double clampToRange(const std::string& name, double value, double low, double high)
 {
     if (!(low <= high) || (value >= low && value <= high)) return value;
@@ -558,11 +568,8 @@ void PresetControls::refreshPresetList(bool selectPlaceholder)
         log().logMessage(LogLevel::ERROR, "preset_list parameter not found");
         return;
     }
-    list->resetOptions();
-    list->appendOption(names.empty() ? std::string("(no presets found)") : placeholder(names.size()), "");
-    list->appendOption(">> Load Defaults <<", "");
-    for (const std::string& name : names) list->appendOption(name, "");
-    if (selectPlaceholder) list->setValue(0);
+    const std::string first = names.empty() ? std::string(names::kParamPresetListEmpty) : placeholder(names.size());
+    replaceOptions(*list, {first, ">> Load Defaults <<"}, names, selectPlaceholder);
     log().logMessage(LogLevel::INFO, "Preset list refreshed: %zu presets found", names.size());
 }
 
@@ -586,10 +593,7 @@ void PresetControls::refreshFactoryPresetList(bool selectPlaceholder)
         return;
     }
     list->setIsSecret(false);
-    list->resetOptions();
-    list->appendOption(placeholder(names.size()), "");
-    for (const std::string& name : names) list->appendOption(name, "");
-    if (selectPlaceholder) list->setValue(0);
+    replaceOptions(*list, {placeholder(names.size())}, names, selectPlaceholder);
     log().logMessage(LogLevel::INFO, "Factory preset list refreshed: %zu presets found", names.size());
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
+#include <limits>
 #include <optional>
 #include <sstream>
 #include <stdexcept>
@@ -121,7 +122,11 @@ std::optional<ParameterValue> readComponents(const std::string& text, std::size_
     const std::vector<std::string> pieces = PresetManager::splitString(text, ',');
     if (pieces.size() < count) return std::nullopt;
     double c[4] = {0.0, 0.0, 0.0, 0.0};
-    for (std::size_t i = 0; i < count; ++i) c[i] = readNumber<double>(pieces[i]);
+    for (std::size_t i = 0; i < count; ++i) {
+        c[i] = readNumber<double>(pieces[i]);
+        // Components are single-precision values: beyond that range they would become infinite.
+        if (std::fabs(c[i]) > std::numeric_limits<float>::max()) throw std::runtime_error("number out of range");
+    }
     if (count == 2) return ParameterValue(c[0], c[1]);
     if (count == 3) return ParameterValue(c[0], c[1], c[2]);
     return ParameterValue(c[0], c[1], c[2], c[3]);

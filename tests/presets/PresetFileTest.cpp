@@ -226,6 +226,7 @@ TEST(PresetFileTest, ReadingFollowsTheFileTypesAndSkipsWhatDoesNotConvert)
         {R"(<param name="k" type="float" value="nan"/>)", "k", nullptr, "", "Failed to parse preset param 'k': "},
         {R"(<param name="l" type="vec2" value="inf,1"/>)", "l", nullptr, "", "Failed to parse preset param 'l': "},
         {R"(<param name="m" type="vec2" value="1,x"/>)", "m", nullptr, "", "Failed to parse preset param 'm': "},
+        {R"(<param name="t" type="color" value="1,2,1e39"/>)", "t", nullptr, "", "Failed to parse preset param 't': "},
         {R"(<param name="n" type="matrix" value="1"/>)", "n", nullptr, "", nullptr},
         {R"(<param name="o" value="1"/>)", "o", nullptr, "", nullptr},
         {R"(<param name="p" type="color_rgba" value="1,2,3,4,5"/>)", "p", "vec4",
