@@ -33,6 +33,7 @@ struct DemoSetting {
 // The demo's look, with every feature on: bevel with ripples, noise
 // imperfections, frost, chromatic aberration and two lights. Parameters not
 // listed keep their defaults.
+// scripts/run.sh and the README spell out the same settings on the command line.
 const std::vector<DemoSetting>& demoSettings();
 
 }  // namespace vitrel::demo
