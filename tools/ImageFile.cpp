@@ -35,12 +35,12 @@ std::string oneLine(std::string text)
     throw ToolError(kExitImageFile, "cannot write " + path + ": " + why);
 }
 
-std::string depthOf(const OIIO::ImageSpec& spec)
+std::string depthOf(const OIIO::ImageSpec& layout)
 {
-    switch (spec.format.basetype) {
+    switch (layout.format.basetype) {
     case OIIO::TypeDesc::UINT8: return "8";
     case OIIO::TypeDesc::UINT16: {
-        const int bits = spec.get_int_attribute("oiio:BitsPerSample", 16);
+        const int bits = layout.get_int_attribute("oiio:BitsPerSample", 16);
         return bits == 10 || bits == 12 ? std::to_string(bits) : "16";
     }
     case OIIO::TypeDesc::HALF: return "half";
@@ -68,19 +68,19 @@ std::vector<float> unpremultiplied(const std::vector<float>& rgba)
 
 // Copies the data window's rows into the display window `picture`; parts
 // outside it are dropped, parts it does not cover stay clear.
-void placeDataWindow(const OIIO::ImageSpec& spec, const std::vector<float>& samples, Picture& picture)
+void placeDataWindow(const OIIO::ImageSpec& layout, const std::vector<float>& samples, Picture& picture)
 {
-    const int channels = spec.nchannels;
-    const int alpha = spec.alpha_channel >= 0 && spec.alpha_channel < channels ? spec.alpha_channel : -1;
+    const int channels = layout.nchannels;
+    const int alpha = layout.alpha_channel >= 0 && layout.alpha_channel < channels ? layout.alpha_channel : -1;
     const bool grey = channels < 3;
-    const bool straightAlpha = spec.get_int_attribute("oiio:UnassociatedAlpha", 0) != 0;
-    for (int row = 0; row < spec.height; ++row) {
-        const int y = spec.y + row - spec.full_y;
+    const bool straightAlpha = layout.get_int_attribute("oiio:UnassociatedAlpha", 0) != 0;
+    for (int row = 0; row < layout.height; ++row) {
+        const int y = layout.y + row - layout.full_y;
         if (y < 0 || y >= picture.height) continue;
-        for (int column = 0; column < spec.width; ++column) {
-            const int x = spec.x + column - spec.full_x;
+        for (int column = 0; column < layout.width; ++column) {
+            const int x = layout.x + column - layout.full_x;
             if (x < 0 || x >= picture.width) continue;
-            const float* in = samples.data() + (static_cast<size_t>(row) * static_cast<size_t>(spec.width) +
+            const float* in = samples.data() + (static_cast<size_t>(row) * static_cast<size_t>(layout.width) +
                                                 static_cast<size_t>(column)) *
                                                    static_cast<size_t>(channels);
             float* out = picture.row(y) + static_cast<size_t>(x) * 4;
@@ -105,21 +105,22 @@ Picture readPicture(const std::string& path)
     config.attribute("oiio:UnassociatedAlpha", 1);
     auto in = OIIO::ImageInput::open(path, &config);
     if (!in) cannotRead(path, oneLine(OIIO::geterror()));
-    const OIIO::ImageSpec& spec = in->spec();
-    if (spec.full_width < 1 || spec.full_height < 1 || spec.full_width > kMaxSide || spec.full_height > kMaxSide ||
-        spec.width < 1 || spec.height < 1 || spec.width > kMaxSide || spec.height > kMaxSide) {
+    const OIIO::ImageSpec& layout = in->spec();
+    if (layout.full_width < 1 || layout.full_height < 1 || layout.full_width > kMaxSide ||
+        layout.full_height > kMaxSide || layout.width < 1 || layout.height < 1 || layout.width > kMaxSide ||
+        layout.height > kMaxSide) {
         cannotRead(path, "image sides must be from 1 to " + std::to_string(kMaxSide) + " pixels");
     }
-    if (spec.depth > 1) cannotRead(path, "volume images are not supported");
+    if (layout.depth > 1) cannotRead(path, "volume images are not supported");
 
-    std::vector<float> samples(static_cast<size_t>(spec.width) * static_cast<size_t>(spec.height) *
-                               static_cast<size_t>(spec.nchannels));
-    if (!in->read_image(0, 0, 0, spec.nchannels, OIIO::TypeDesc::FLOAT, samples.data())) {
+    std::vector<float> samples(static_cast<size_t>(layout.width) * static_cast<size_t>(layout.height) *
+                               static_cast<size_t>(layout.nchannels));
+    if (!in->read_image(0, 0, 0, layout.nchannels, OIIO::TypeDesc::FLOAT, samples.data())) {
         cannotRead(path, oneLine(in->geterror()));
     }
-    Picture picture(spec.full_width, spec.full_height);
-    picture.depth = depthOf(spec);
-    placeDataWindow(spec, samples, picture);
+    Picture picture(layout.full_width, layout.full_height);
+    picture.depth = depthOf(layout);
+    placeDataWindow(layout, samples, picture);
     return picture;
 }
 
@@ -161,19 +162,19 @@ void writePicture(const std::string& path, const Picture& picture, const std::st
     auto out = OIIO::ImageOutput::create(path);
     if (!out) cannotWrite(path, oneLine(OIIO::geterror()));
     const int channels = out->supports("alpha") ? 4 : 3;
-    OIIO::ImageSpec spec(picture.width, picture.height, channels, typeOf(depth));
-    if (depth == "10" || depth == "12") spec.attribute("oiio:BitsPerSample", std::stoi(depth));
+    OIIO::ImageSpec layout(picture.width, picture.height, channels, typeOf(depth));
+    if (depth == "10" || depth == "12") layout.attribute("oiio:BitsPerSample", std::stoi(depth));
 
     // PNG stores straight alpha; dividing here in float, before the writer
     // quantises, keeps a round trip through 8 bits exact.
     const bool straightAlpha = channels == 4 && std::string(out->format_name()) == "png";
     const std::vector<float> straight = straightAlpha ? unpremultiplied(picture.rgba) : std::vector<float>();
-    if (straightAlpha) spec.attribute("oiio:UnassociatedAlpha", 1);
+    if (straightAlpha) layout.attribute("oiio:UnassociatedAlpha", 1);
     const float* pixels = straightAlpha ? straight.data() : picture.rgba.data();
 
     AtomicFile file(path);
     const OIIO::stride_t pixelBytes = 4 * sizeof(float);
-    if (!out->open(file.path(), spec) || !out->write_image(OIIO::TypeDesc::FLOAT, pixels, pixelBytes) ||
+    if (!out->open(file.path(), layout) || !out->write_image(OIIO::TypeDesc::FLOAT, pixels, pixelBytes) ||
         !out->close()) {
         cannotWrite(path, oneLine(out->geterror()));
     }

@@ -37,8 +37,8 @@ TestImage flatImage(int width, int height, float value)
 void writeImage(const std::string& path, const TestImage& image, OIIO::TypeDesc format)
 {
     auto out = OIIO::ImageOutput::create(path);
-    const OIIO::ImageSpec spec(image.width, image.height, image.channels, format);
-    if (!out || !out->open(path, spec) || !out->write_image(OIIO::TypeDesc::FLOAT, image.samples.data()) ||
+    const OIIO::ImageSpec layout(image.width, image.height, image.channels, format);
+    if (!out || !out->open(path, layout) || !out->write_image(OIIO::TypeDesc::FLOAT, image.samples.data()) ||
         !out->close()) {
         throw std::runtime_error("cannot write the test image " + path + ": " + OIIO::geterror());
     }
@@ -48,10 +48,10 @@ TestImage readImage(const std::string& path)
 {
     auto in = OIIO::ImageInput::open(path);
     if (!in) throw std::runtime_error("cannot read " + path + ": " + OIIO::geterror());
-    const OIIO::ImageSpec& spec = in->spec();
-    TestImage image{spec.width, spec.height, spec.nchannels, {}, spec.format};
-    image.samples.resize(static_cast<size_t>(spec.width * spec.height * spec.nchannels));
-    if (!in->read_image(0, 0, 0, spec.nchannels, OIIO::TypeDesc::FLOAT, image.samples.data())) {
+    const OIIO::ImageSpec& layout = in->spec();
+    TestImage image{layout.width, layout.height, layout.nchannels, {}, layout.format};
+    image.samples.resize(static_cast<size_t>(layout.width * layout.height * layout.nchannels));
+    if (!in->read_image(0, 0, 0, layout.nchannels, OIIO::TypeDesc::FLOAT, image.samples.data())) {
         throw std::runtime_error("cannot read " + path + ": " + in->geterror());
     }
     return image;
