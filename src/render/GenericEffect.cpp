@@ -1,6 +1,5 @@
 #include "render/GenericEffect.h"
 
-#include <chrono>
 #include <memory>
 #include <stdexcept>
 
@@ -9,6 +8,7 @@
 #include "ofx/Exceptions.h"
 #include "params/FrameworkNames.h"
 #include "params/TruncateToInt.h"
+#include "render/Elapsed.h"
 
 namespace vitrel {
 
@@ -17,11 +17,6 @@ namespace {
 Logger& log()
 {
     return Logger::getInstance();
-}
-
-long long millisecondsSince(std::chrono::steady_clock::time_point start)
-{
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
 }
 
 }  // namespace
@@ -329,7 +324,7 @@ void GenericEffect::render(const OFX::RenderArguments& args)
 {
     log().logMessage(LogLevel::DEBUG, "🟢 RENDER CALLED! Metal=%d, CUDA=%d", args.isEnabledMetalRender ? 1 : 0,
                      args.isEnabledCudaRender ? 1 : 0);
-    const auto start = std::chrono::steady_clock::now();
+    const auto start = Clock::now();
 
     const bool needsFetch = parameterTableEmpty();
     log().logMessage(LogLevel::DEBUG, "[CRASH DEBUG 4] After mutex, needsFetch=%d", needsFetch ? 1 : 0);

@@ -2,7 +2,6 @@
 // frame, running the document's pipeline process by process, and the final
 // blend.
 
-#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -11,6 +10,7 @@
 #include "log/Logger.h"
 #include "ofx/Exceptions.h"
 #include "params/FrameworkNames.h"
+#include "render/Elapsed.h"
 #include "render/ExecutionCount.h"
 #include "render/GenericEffect.h"
 #include "render/GenericProcessor.h"
@@ -20,16 +20,9 @@ namespace vitrel {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 Logger& log()
 {
     return Logger::getInstance();
-}
-
-long long millisecondsSince(Clock::time_point start)
-{
-    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
 }
 
 // Every host image the engine reads or writes must be RGBA 32-bit float with

@@ -1,6 +1,5 @@
 #include "render/GenericProcessor.h"
 
-#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <exception>
@@ -8,6 +7,7 @@
 #include "log/Logger.h"
 #include "ofx/api/ofx_image_effect.h"
 #include "params/FrameworkNames.h"
+#include "render/Elapsed.h"
 #include "render/GenericEffect.h"
 #include "render/RenderBufferManager.h"
 
@@ -15,21 +15,9 @@ namespace vitrel {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 Logger& log()
 {
     return Logger::getInstance();
-}
-
-long long microsecondsSince(Clock::time_point start)
-{
-    return std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start).count();
-}
-
-long long millisecondsSince(Clock::time_point start)
-{
-    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
 }
 
 int borderModeOf(const std::string& text)
