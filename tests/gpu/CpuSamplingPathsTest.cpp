@@ -59,24 +59,9 @@ std::vector<float> axisCoordinates(int n, std::mt19937& random)
 
 class CpuSamplingPathsTest : public ::testing::Test {
 protected:
-    // One fetch per coordinate pair, through a launch of the sample kernel.
     std::vector<float4> sample(cudaTextureObject_t texture, const std::vector<float>& coords)
     {
-        const int count = static_cast<int>(coords.size() / 2);
-        void* deviceCoords = nullptr;
-        void* deviceOut = nullptr;
-        EXPECT_EQ(runtime.malloc(&deviceCoords, coords.size() * sizeof(float)), cudaSuccess);
-        EXPECT_EQ(runtime.malloc(&deviceOut, count * sizeof(float4)), cudaSuccess);
-        EXPECT_EQ(runtime.memcpy(deviceCoords, coords.data(), coords.size() * sizeof(float), cudaMemcpyHostToDevice),
-                  cudaSuccess);
-        EXPECT_EQ(runtime.launch(VITREL_KERNEL(sampleKernel), dim3((count + 255) / 256), dim3(256), nullptr, texture,
-                                 static_cast<const float*>(deviceCoords), static_cast<float4*>(deviceOut), count),
-                  cudaSuccess);
-        std::vector<float4> out(count);
-        EXPECT_EQ(runtime.memcpy(out.data(), deviceOut, count * sizeof(float4), cudaMemcpyDeviceToHost), cudaSuccess);
-        runtime.free(deviceCoords);
-        runtime.free(deviceOut);
-        return out;
+        return sampleThroughKernel(runtime, texture, coords);
     }
 
     CpuRuntime runtime;

@@ -58,4 +58,26 @@ inline bool sameBits(const float4& a, const float4& b)
     return std::memcmp(&a, &b, sizeof(float4)) == 0;
 }
 
+// One fetch per coordinate pair (u, v, u, v, ...), through launches of the sample kernel.
+inline std::vector<float4> sampleThroughKernel(Runtime& runtime, cudaTextureObject_t texture,
+                                               const std::vector<float>& coords)
+{
+    const int count = static_cast<int>(coords.size() / 2);
+    void* deviceCoords = nullptr;
+    void* deviceOut = nullptr;
+    EXPECT_EQ(runtime.malloc(&deviceCoords, coords.size() * sizeof(float)), cudaSuccess);
+    EXPECT_EQ(runtime.malloc(&deviceOut, count * sizeof(float4)), cudaSuccess);
+    EXPECT_EQ(runtime.memcpy(deviceCoords, coords.data(), coords.size() * sizeof(float), cudaMemcpyHostToDevice),
+              cudaSuccess);
+    EXPECT_EQ(runtime.launch(VITREL_KERNEL(sampleKernel), dim3((count + 255) / 256), dim3(256), nullptr, texture,
+                             static_cast<const float*>(deviceCoords), static_cast<float4*>(deviceOut), count),
+              cudaSuccess);
+    EXPECT_EQ(runtime.streamSynchronize(nullptr), cudaSuccess);
+    std::vector<float4> out(count);
+    EXPECT_EQ(runtime.memcpy(out.data(), deviceOut, count * sizeof(float4), cudaMemcpyDeviceToHost), cudaSuccess);
+    runtime.free(deviceCoords);
+    runtime.free(deviceOut);
+    return out;
+}
+
 }  // namespace gpu::testing

@@ -36,25 +36,9 @@ protected:
         return texture;
     }
 
-    // Runs one fetch per coordinate pair through a kernel.
     std::vector<float4> sample(cudaTextureObject_t texture, const std::vector<float>& coords)
     {
-        const int count = static_cast<int>(coords.size() / 2);
-        void* deviceCoords = nullptr;
-        void* deviceOut = nullptr;
-        EXPECT_EQ(runtime.malloc(&deviceCoords, coords.size() * sizeof(float)), cudaSuccess);
-        EXPECT_EQ(runtime.malloc(&deviceOut, count * sizeof(float4)), cudaSuccess);
-        EXPECT_EQ(runtime.memcpy(deviceCoords, coords.data(), coords.size() * sizeof(float), cudaMemcpyHostToDevice),
-                  cudaSuccess);
-        EXPECT_EQ(runtime.launch(VITREL_KERNEL(sampleKernel), dim3(1), dim3(count), nullptr, texture,
-                                 static_cast<const float*>(deviceCoords), static_cast<float4*>(deviceOut), count),
-                  cudaSuccess);
-        EXPECT_EQ(runtime.streamSynchronize(nullptr), cudaSuccess);
-        std::vector<float4> out(count);
-        EXPECT_EQ(runtime.memcpy(out.data(), deviceOut, count * sizeof(float4), cudaMemcpyDeviceToHost), cudaSuccess);
-        runtime.free(deviceCoords);
-        runtime.free(deviceOut);
-        return out;
+        return sampleThroughKernel(runtime, texture, coords);
     }
 
     CpuRuntime runtime;
