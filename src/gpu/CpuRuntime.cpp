@@ -1,6 +1,7 @@
 #include "gpu/CpuRuntime.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <iterator>
 
@@ -186,6 +187,11 @@ void CpuRuntime::setParallelFor(ParallelFor* parallel)
 void CpuRuntime::setFastSampling(bool enabled)
 {
     fastSampling.store(enabled);
+}
+
+void CpuRuntime::setLaunchObserver(LaunchObserver* observer)
+{
+    launchObserver.store(observer);
 }
 
 cudaError_t CpuRuntime::fail(cudaError_t error)
@@ -607,7 +613,12 @@ cudaError_t CpuRuntime::launchKernel(const Kernel& kernel, dim3 grid, dim3 block
         return fail(cudaErrorInvalidConfiguration);
     }
     if (!kernel.cpu) return fail(cudaErrorInvalidDeviceFunction);
+    LaunchObserver* observer = launchObserver.load();
+    const auto start = std::chrono::steady_clock::now();
     runLaunch(kernel, grid, block, args);
+    if (observer) {
+        observer->launched(kernel, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
     return cudaSuccess;
 }
 

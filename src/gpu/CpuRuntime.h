@@ -21,6 +21,14 @@
 
 namespace gpu {
 
+// Told the wall time of each kernel launch of the CPU backend, for
+// benchmarks that time a pipeline kernel by kernel.
+class LaunchObserver {
+public:
+    virtual ~LaunchObserver() = default;
+    virtual void launched(const Kernel& kernel, double seconds) = 0;
+};
+
 class CpuRuntime final : public Runtime {
 public:
     CpuRuntime() = default;
@@ -34,6 +42,10 @@ public:
     // sampler instead of its fast paths. The results are the same bit for
     // bit; tests render both ways to prove it.
     void setFastSampling(bool enabled);
+
+    // Non-owning; the observer must outlive every later launch. Null stops
+    // the reports.
+    void setLaunchObserver(LaunchObserver* observer);
 
     // Releases every object of this backend and clears all error state,
     // including a sticky launch failure, as cudaDeviceReset does.
@@ -128,6 +140,7 @@ private:
 
     std::atomic<ParallelFor*> parallelFor{nullptr};
     std::atomic<bool> fastSampling{true};
+    std::atomic<LaunchObserver*> launchObserver{nullptr};
 };
 
 }  // namespace gpu

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <string>
 #include <thread>
 
 #include "CpuTestSupport.h"
@@ -296,6 +297,35 @@ TEST(CpuRuntimeTest, EachThreadSeesItsOwnIndicesSeriallyAndInParallel)
             runtime.free(out);
         }
     }
+}
+
+TEST(CpuRuntimeTest, LaunchObserverHearsOfEveryLaunchUntilRemoved)
+{
+    struct Recorder : LaunchObserver {
+        void launched(const Kernel& kernel, double seconds) override
+        {
+            names.push_back(kernel.name);
+            EXPECT_GE(seconds, 0.0);
+        }
+        std::vector<std::string> names;
+    } recorder;
+    CpuRuntime runtime;
+    void* out = nullptr;
+    ASSERT_EQ(runtime.malloc(&out, 16 * 16 * sizeof(int4)), cudaSuccess);
+    runtime.setLaunchObserver(&recorder);
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_EQ(
+            runtime.launch(VITREL_KERNEL(indexKernel), dim3(1), imageBlock(), nullptr, static_cast<int4*>(out), 16),
+            cudaSuccess);
+    }
+    // A launch refused for its configuration never ran.
+    EXPECT_NE(runtime.launch(VITREL_KERNEL(indexKernel), dim3(0), imageBlock(), nullptr, static_cast<int4*>(out), 16),
+              cudaSuccess);
+    runtime.setLaunchObserver(nullptr);
+    ASSERT_EQ(runtime.launch(VITREL_KERNEL(indexKernel), dim3(1), imageBlock(), nullptr, static_cast<int4*>(out), 16),
+              cudaSuccess);
+    EXPECT_EQ(recorder.names, (std::vector<std::string>{"indexKernel", "indexKernel"}));
+    runtime.free(out);
 }
 
 }  // namespace
