@@ -6,12 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "gpu/Backends.h"
 #include "gpu/CpuRuntime.h"
 #include "gpu/Kernel.h"
+#include "host/Image.h"
 #include "render/KernelArguments.h"
 
 VITREL_DECLARE_KERNEL(sample_bundledKernel)
@@ -203,3 +206,38 @@ TEST(BundledResourcesTest, ARenderOnAnotherBackendRebuildsTheTexturesThere)
 }
 
 }  // namespace
+
+// A render through our host runs the fixture's sample_resource kernel: row y
+// of the output is the loaded resource y, read one period to the right of its
+// texture, so wrap, mirror and clamp each show; Blend at its default leaves
+// the kernel's result.
+TEST(BundledResourcesTest, ARenderHandsTheTexturesToEveryPass)
+{
+    vitrel_test::LinkedEffect linked;
+    host::EffectInstance& instance = linked.createInstance();
+    const OfxRectI bounds{0, 0, 4, 3};
+    const auto source = std::make_shared<host::Image>(bounds);
+    const auto output = std::make_shared<host::Image>(bounds);
+    instance.clip("Source")->setImage(source);
+    instance.clip("Output")->setImage(output);
+    ASSERT_EQ(instance.render(host::RenderRequest()).status, kOfxStatOK);
+
+    using Pixel = std::array<float, 4>;
+    const Pixel rampLast{3.0f, 3.25f, 3.5f, 3.75f};
+    const Pixel expected[3][4] = {
+        // ramp, nearest, repeat: texels 4 to 7 wrap to 0 to 3
+        {{0.0f, 0.25f, 0.5f, 0.75f}, {1.0f, 1.25f, 1.5f, 1.75f}, {2.0f, 2.25f, 2.5f, 2.75f}, rampLast},
+        // tile, linear, mirror: texels 3 to 6 of a 3-texel row mirror back to 2, 1 and 0
+        {{2.0f, 12.0f, 22.0f, 1.0f},
+         {1.375f, 11.375f, 21.375f, 1.0f},
+         {0.625f, 10.625f, 20.625f, 1.0f},
+         {0.0f, 10.0f, 20.0f, 1.0f}},
+        // ramp_clamped, linear, clamp: every texel past the edge is the last
+        {rampLast, rampLast, rampLast, rampLast},
+    };
+    for (int y = 0; y < 3; ++y) {
+        for (int x = 0; x < 4; ++x) {
+            EXPECT_EQ(output->pixel(x, y), expected[y][x]) << "pixel (" << x << ", " << y << ")";
+        }
+    }
+}
