@@ -38,13 +38,19 @@ inline thread_local ResolvedTexture resolvedTextures[resolvedTextureSlots];
 // Looks a handle up for the running launch and records it in its slot.
 const ResolvedTexture& resolveTexture(cudaTextureObject_t texture);
 
+// The handle as the running launch resolved it on this thread.
+inline const ResolvedTexture& resolvedTexture(cudaTextureObject_t texture)
+{
+    const ResolvedTexture& slot = resolvedTextures[texture % resolvedTextureSlots];
+    return slot.handle == texture ? slot : resolveTexture(texture);
+}
+
 // Fetches through handle 0 or an unknown handle return (0, 0, 0, 0).
 inline float4 textureFetch2D(cudaTextureObject_t texture, float x, float y)
 {
-    const ResolvedTexture* resolved = &resolvedTextures[texture % resolvedTextureSlots];
-    if (resolved->handle != texture) resolved = &resolveTexture(texture);
-    if (resolved->clampLinear) return sampleClampLinear(resolved->object->clampView, x, y);
-    return resolved->object ? sampleTexture2D(*resolved->object, x, y) : float4{0.0f, 0.0f, 0.0f, 0.0f};
+    const ResolvedTexture& resolved = resolvedTexture(texture);
+    if (resolved.clampLinear) return sampleClampLinear(resolved.object->clampView, x, y);
+    return resolved.object ? sampleTexture2D(*resolved.object, x, y) : float4{0.0f, 0.0f, 0.0f, 0.0f};
 }
 float4 textureFetch1D(cudaTextureObject_t texture, int index);
 

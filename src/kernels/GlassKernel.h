@@ -3,7 +3,7 @@
 // argument blocks shared with the host, the parameter slots the kernels read,
 // and the parameter list all five kernels share.
 
-#include "kernels/GlassDevice.h"
+#include "kernels/GlassBlur.h"
 #include "render/KernelArguments.h"
 
 using vitrel::AnimatedParameters;

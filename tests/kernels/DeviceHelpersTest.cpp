@@ -4,10 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "CpuTestSupport.h"
-#include "kernels/GlassDevice.h"
+#include "kernels/GlassBlur.h"
 
 VITREL_DECLARE_KERNEL(blurProbeKernel)
 VITREL_DECLARE_KERNEL(gradientProbeKernel)
@@ -17,6 +18,7 @@ namespace {
 using gpu::cudaSuccess;
 using gpu::testing::ImagePair;
 using gpu::testing::readArray;
+using gpu::testing::sameBits;
 
 TEST(GaussianTableTest, HoldsTheRoundedExponentials)
 {
@@ -94,6 +96,83 @@ TEST(GaussianBlurTest, TapCountsFollowTheRadius)
     EXPECT_FALSE(blurApplies(0.49f));
     EXPECT_FALSE(blurApplies(NAN));
     EXPECT_TRUE(blurApplies(0.5f));
+}
+
+// A blur through the probe kernel, by the CPU backend's fast paths or by its
+// general sampler alone.
+std::vector<float4> blurred(const std::vector<float4>& image, int width, int height, float radius, bool vertical,
+                            bool fastSampling)
+{
+    gpu::CpuRuntime runtime;
+    runtime.setFastSampling(fastSampling);
+    ImagePair images(runtime, width, height, image);
+    EXPECT_EQ(images.status(), cudaSuccess);
+    EXPECT_EQ(runtime.launch(VITREL_KERNEL(blurProbeKernel), gpu::gridFor(width, height), gpu::imageBlock(), nullptr,
+                             images.texture, images.surface, width, height, radius, vertical ? 1 : 0),
+              cudaSuccess);
+    return readArray(runtime, images.destination, width, height);
+}
+
+// Texels that differ from their neighbours; with `specials`, NaNs, infinities,
+// subnormals and negative zeros among them.
+std::vector<float4> blurTestImage(int width, int height, bool specials)
+{
+    const float special[] = {NAN, INFINITY, -INFINITY, 3.0f * std::numeric_limits<float>::denorm_min(), -0.0f};
+    std::vector<float4> image(static_cast<size_t>(width) * height);
+    for (size_t i = 0; i < image.size(); ++i) {
+        const auto n = static_cast<int>(i);
+        image[i] = float4{float(n * 7919 % 1000) / 997.0f - 0.3f, float(n * 104729 % 883) / 881.0f, float(n % 13),
+                          1.0f - float(n * 31 % 17) / 16.0f};
+        if (specials && n % 53 == 7) image[i].y = special[(n / 53) % 5];
+        if (specials && n % 89 == 11) image[i].w = special[(n / 89) % 5];
+    }
+    return image;
+}
+
+TEST(GaussianBlurTest, FastPathsGiveTheGeneralSamplersBitsForEverySizeRadiusAndValue)
+{
+    const struct {
+        int width, height;
+        float radius;
+        bool specials;
+    } cases[] = {
+        {1, 1, 3.0f, false},
+        {17, 1, 0.5f, true},
+        {1, 31, 12.0f, true},
+        {37, 23, 2.6f, true},
+        {37, 23, 2.6f, false},
+        {64, 9, 150.0f, false},
+        {9, 64, 1e9f, true},
+        {33, 20, INFINITY, false},
+        {40, 40, 0.75f, true},
+        {300, 2, 75.0f, false},
+        // Past 2^15 pixels some taps fall between texel centres: those pixels take the general blur.
+        {40000, 1, 1.0f, false},
+    };
+    for (const auto& c : cases) {
+        const std::vector<float4> image = blurTestImage(c.width, c.height, c.specials);
+        for (const bool vertical : {false, true}) {
+            SCOPED_TRACE(testing::Message() << c.width << " x " << c.height << ", radius " << c.radius
+                                            << (vertical ? " vertical" : " horizontal"));
+            const std::vector<float4> fast = blurred(image, c.width, c.height, c.radius, vertical, true);
+            const std::vector<float4> general = blurred(image, c.width, c.height, c.radius, vertical, false);
+            int differing = 0;
+            for (size_t i = 0; i < fast.size(); ++i) differing += sameBits(fast[i], general[i]) ? 0 : 1;
+            EXPECT_EQ(differing, 0);
+        }
+    }
+}
+
+TEST(GaussianBlurTest, TapTableTakesOnlyPixelCentresWhoseTapsAllLandOnTexelCentres)
+{
+    glass_cpu::CentredTapTable table;
+    for (const int pixel : {0, 1, 960, 1919}) EXPECT_EQ(table.pixelAt(pixelCentre(pixel, 1920), 1920, 300), pixel);
+    for (const float coordinate : {std::nextafter(pixelCentre(5, 1920), 1.0f), -0.25f, 1.0f, NAN})
+        EXPECT_EQ(table.pixelAt(coordinate, 1920, 2), -1) << coordinate;
+    // Along 40000 pixels the coordinates of pixel 20002's taps round off the texel centres.
+    EXPECT_EQ(table.pixelAt(pixelCentre(20001, 40000), 40000, 2), 20001);
+    EXPECT_EQ(table.pixelAt(pixelCentre(20002, 40000), 40000, 2), -1);
+    EXPECT_EQ(table.pixelAt(pixelCentre(20002, 40000), 40000, 0), 20002);
 }
 
 // A blur of one bright pixel in a dark row shows the kernel's weights.

@@ -3,7 +3,7 @@
 // (a texture read per tap, the weight lookup, the argument blocks) without
 // its mask. The radius is floatValues[0].
 
-#include "kernels/GlassDevice.h"
+#include "kernels/GlassBlur.h"
 #include "render/KernelArguments.h"
 
 using namespace vitrel;

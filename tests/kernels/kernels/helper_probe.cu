@@ -1,6 +1,6 @@
 // Test kernels that run the texture-reading glass helpers over a whole image.
 
-#include "kernels/GlassDevice.h"
+#include "kernels/GlassBlur.h"
 
 // Blurs every pixel in one direction, or passes it through where the radius
 // does not blur, as the glass kernels do.
