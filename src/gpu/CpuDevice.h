@@ -26,6 +26,7 @@ struct ResolvedTexture {
     cudaTextureObject_t handle = 0;
     const TextureObject* object = nullptr;  // null: no such texture, fetches read (0, 0, 0, 0)
     bool clampLinear = false;               // fetches take sampleClampLinear
+    unsigned long long launch = 0;          // the running launch's serial, unique in the process
 };
 
 // The handles this thread resolved during the running launch, by the low bits

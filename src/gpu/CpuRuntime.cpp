@@ -658,7 +658,8 @@ const ResolvedTexture& resolveTexture(cudaTextureObject_t texture)
     ResolvedTexture& slot = resolvedTextures[texture % resolvedTextureSlots];
     const Launch* launch = currentLaunch;
     const TextureObject* object = launch && texture != 0 ? launch->runtime->findTexture(texture) : nullptr;
-    slot = ResolvedTexture{texture, object, object && object->clampLinear && launch->fastSampling};
+    slot = ResolvedTexture{texture, object, object && object->clampLinear && launch->fastSampling,
+                           launch ? launch->serial : 0};
     return slot;
 }
 

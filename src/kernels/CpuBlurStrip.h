@@ -13,7 +13,10 @@
 //     and sums weight * texel from the first tap to the last, four channels
 //     per SSE operation, then divides by the weights' sum: the operations of
 //     the general blur, in its order, so the same bits. Zero weights are
-//     still multiplied, so non-finite texels spread as they do there.
+//     still multiplied, so non-finite texels spread as they do there;
+//   - the strips of the next pixels of the row are summed alongside (their
+//     independent additions overlap instead of waiting on each other) and
+//     kept for their own calls in the same launch (BlurBatch).
 // Anything else (the general sampler forced, another texture layout, a frame
 // whose taps miss a centre) takes the general blur.
 
@@ -67,8 +70,18 @@ public:
         if (reach > checkedReach) checkUpTo(reach);
         const float scaled = coordinate * static_cast<float>(extent);
         if (!(scaled >= 0.0f && scaled < static_cast<float>(extent))) return -1;
-        const auto pixel = static_cast<std::size_t>(scaled);
-        return centres[pixel] == coordinate && centredReach[pixel] >= reach ? static_cast<int>(pixel) : -1;
+        const auto pixel = static_cast<int>(scaled);
+        return centre(pixel) == coordinate && centred(pixel, reach) ? pixel : -1;
+    }
+
+    float centre(int pixel) const { return centres[static_cast<std::size_t>(pixel)]; }
+
+    // Whether the pixel's taps up to `reach` land on texel centres, as far as
+    // the table is checked; pixels outside the axis do not.
+    bool centred(int pixel, int reach) const
+    {
+        return pixel >= 0 && pixel < axisExtent && reach <= checkedReach &&
+               centredReach[static_cast<std::size_t>(pixel)] >= reach;
     }
 
 private:
@@ -115,12 +128,95 @@ private:
     std::vector<int> centredReach;
 };
 
-inline thread_local CentredTapTable columnTaps;
-inline thread_local CentredTapTable rowTaps;
-
 inline int clampTo(int index, int last)
 {
     return index < 0 ? 0 : (index > last ? last : index);
+}
+
+using gpu::cpu::clampSampler::Lanes;
+
+// Pixels blurred together: enough independent sums to keep both of a core's
+// adders busy.
+constexpr int batchPixels = 8;
+
+// The blurred values of a run of pixels of one row, kept for the calls of the
+// pixels after the first in the same launch, which find theirs by centre.
+struct BlurBatch {
+    unsigned long long launch = 0;
+    cudaTextureObject_t image = 0;
+    float radius = -1.0f;
+    bool horizontal = false;
+    float v = -1.0f;
+    int count = 0;
+    float centres[batchPixels] = {};
+    Lanes values[batchPixels] = {};
+
+    const Lanes* find(unsigned long long launchSerial, cudaTextureObject_t texture, float blurRadius, bool alongRows,
+                      float u, float rowCentre) const
+    {
+        if (launch != launchSerial || image != texture || radius != blurRadius || horizontal != alongRows ||
+            v != rowCentre) {
+            return nullptr;
+        }
+        for (int i = 0; i < count; ++i) {
+            if (centres[i] == u) return &values[i];
+        }
+        return nullptr;
+    }
+};
+
+// What a thread keeps between its blur calls.
+struct BlurScratch {
+    CentredTapTable columnTaps;
+    CentredTapTable rowTaps;
+    BlurBatch batch;
+};
+
+inline BlurScratch& blurScratch()
+{
+    thread_local BlurScratch scratch;
+    return scratch;
+}
+
+// Adds weight * texel of one tap to the sums of the batch's pixels, whose
+// texels lie at the given columns of `row`.
+inline void addTap(Lanes (&sums)[batchPixels], float weight, const unsigned char* row,
+                   const int (&columns)[batchPixels])
+{
+    using gpu::cpu::clampSampler::texel;
+#pragma GCC unroll 8
+    for (int i = 0; i < batchPixels; ++i) sums[i] = sums[i] + weight * texel(row, columns[i]);
+}
+
+// Sums weight * texel over the taps of pixels x to x + batchPixels - 1 of row
+// y, tap -reach first; columns past the frame repeat the last one.
+inline void sumStrips(const gpu::cpu::ClampLinearView& view, int x, int y, bool horizontal, const BlurWeights& weights,
+                      Lanes (&sums)[batchPixels])
+{
+    const int reach = weights.reach;
+    const int lastColumn = static_cast<int>(view.lastColumn);
+    const float* weight = weights.taps.data();
+    for (Lanes& sum : sums) sum = Lanes{0.0f, 0.0f, 0.0f, 0.0f};
+    int columns[batchPixels];
+    if (horizontal) {
+        const unsigned char* row = view.base + static_cast<std::size_t>(y) * view.pitch;
+        if (x - reach >= 0 && x + batchPixels - 1 + reach <= lastColumn) {
+            // Inside the row no tap is clamped: the strips are consecutive texels.
+            for (int i = 0; i < batchPixels; ++i) columns[i] = x - reach + i;
+            for (int k = -reach; k <= reach; ++k, ++weight, row += sizeof(Lanes)) addTap(sums, *weight, row, columns);
+            return;
+        }
+        for (int k = -reach; k <= reach; ++k, ++weight) {
+            for (int i = 0; i < batchPixels; ++i) columns[i] = clampTo(x + i + k, lastColumn);
+            addTap(sums, *weight, row, columns);
+        }
+    } else {
+        for (int i = 0; i < batchPixels; ++i) columns[i] = clampTo(x + i, lastColumn);
+        for (int k = -reach; k <= reach; ++k, ++weight) {
+            const int rowIndex = clampTo(y + k, static_cast<int>(view.lastRow));
+            addTap(sums, *weight, view.base + static_cast<std::size_t>(rowIndex) * view.pitch, columns);
+        }
+    }
 }
 
 // The blur of the pixel centred at (u, v) along one axis as the general blur
@@ -128,8 +224,6 @@ inline int clampTo(int index, int last)
 inline bool blurAtTexelCentres(cudaTextureObject_t image, float u, float v, bool horizontal, int width, int height,
                                const BlurWeights& weights, float4& result)
 {
-    using gpu::cpu::clampSampler::Lanes;
-    using gpu::cpu::clampSampler::texel;
     if (image == 0) return false;
     const gpu::cpu::ResolvedTexture& resolved = gpu::cpu::resolvedTexture(image);
     if (!resolved.clampLinear) return false;
@@ -137,24 +231,31 @@ inline bool blurAtTexelCentres(cudaTextureObject_t image, float u, float v, bool
     if (view.scaleX != width || view.scaleY != height || view.lastColumn != width - 1 || view.lastRow != height - 1) {
         return false;
     }
-    const int reach = weights.reach;
-    const int x = columnTaps.pixelAt(u, width, horizontal ? reach : 0);
-    const int y = rowTaps.pixelAt(v, height, horizontal ? 0 : reach);
-    if (x < 0 || y < 0) return false;
-
-    const float* weight = weights.taps.data();
-    Lanes sum = {0.0f, 0.0f, 0.0f, 0.0f};
-    if (horizontal) {
-        const unsigned char* row = view.base + static_cast<std::size_t>(y) * view.pitch;
-        for (int k = -reach; k <= reach; ++k) sum = sum + *weight++ * texel(row, clampTo(x + k, width - 1));
-    } else {
-        for (int k = -reach; k <= reach; ++k) {
-            const unsigned char* row = view.base + static_cast<std::size_t>(clampTo(y + k, height - 1)) * view.pitch;
-            sum = sum + *weight++ * texel(row, x);
-        }
+    BlurScratch& scratch = blurScratch();
+    BlurBatch& batch = scratch.batch;
+    const Lanes* value = batch.find(resolved.launch, image, weights.radius, horizontal, u, v);
+    if (!value) {
+        const int reach = weights.reach;
+        const int x = scratch.columnTaps.pixelAt(u, width, horizontal ? reach : 0);
+        const int y = scratch.rowTaps.pixelAt(v, height, horizontal ? 0 : reach);
+        if (x < 0 || y < 0) return false;
+        Lanes sums[batchPixels];
+        sumStrips(view, x, y, horizontal, weights, sums);
+        batch.launch = resolved.launch;
+        batch.image = image;
+        batch.radius = weights.radius;
+        batch.horizontal = horizontal;
+        batch.v = v;
+        batch.count = 0;
+        // Later pixels of the run count only while their own taps are checked.
+        do {
+            batch.centres[batch.count] = scratch.columnTaps.centre(x + batch.count);
+            batch.values[batch.count] = sums[batch.count] / weights.sum;
+            ++batch.count;
+        } while (batch.count < batchPixels && scratch.columnTaps.centred(x + batch.count, horizontal ? reach : 0));
+        value = &batch.values[0];
     }
-    sum = sum / weights.sum;
-    result = make_float4(sum[0], sum[1], sum[2], sum[3]);
+    result = make_float4((*value)[0], (*value)[1], (*value)[2], (*value)[3]);
     return true;
 }
 

@@ -163,6 +163,37 @@ TEST(GaussianBlurTest, FastPathsGiveTheGeneralSamplersBitsForEverySizeRadiusAndV
     }
 }
 
+TEST(GaussianBlurTest, TextureRewrittenBetweenLaunchesBlursItsNewTexels)
+{
+    // The fast path keeps results between calls: none may outlive its launch,
+    // not even in a frame so small that one run of pixels covers it.
+    const int width = 6, height = 1;
+    const std::vector<float4> before = blurTestImage(width, height, false);
+    const std::vector<float4> after = [&] {
+        std::vector<float4> image = before;
+        for (float4& texel : image) texel.x += 1.0f;
+        return image;
+    }();
+    gpu::CpuRuntime runtime;
+    ImagePair images(runtime, width, height, before);
+    ASSERT_EQ(images.status(), cudaSuccess);
+    const size_t rowBytes = width * sizeof(float4);
+    for (const bool vertical : {false, true}) {
+        for (const std::vector<float4>* image : {&before, &after}) {
+            ASSERT_EQ(runtime.memcpy2DToArray(images.source, 0, 0, image->data(), rowBytes, rowBytes, height,
+                                              gpu::cudaMemcpyHostToDevice),
+                      cudaSuccess);
+            ASSERT_EQ(runtime.launch(VITREL_KERNEL(blurProbeKernel), gpu::gridFor(width, height), gpu::imageBlock(),
+                                     nullptr, images.texture, images.surface, width, height, 2.0f, vertical ? 1 : 0),
+                      cudaSuccess);
+            const std::vector<float4> out = readArray(runtime, images.destination, width, height);
+            const std::vector<float4> general = blurred(*image, width, height, 2.0f, vertical, false);
+            for (size_t i = 0; i < out.size(); ++i)
+                ASSERT_TRUE(sameBits(out[i], general[i])) << vertical << " at " << i;
+        }
+    }
+}
+
 TEST(GaussianBlurTest, TapTableTakesOnlyPixelCentresWhoseTapsAllLandOnTexelCentres)
 {
     glass_cpu::CentredTapTable table;
