@@ -6,6 +6,10 @@
 // operation per channel, and zero-weight terms left out. It only drops the
 // general sampler's per-texel address-mode and format switches and does the
 // four channels in one SSE operation each.
+//
+// Reads at texel centres, which blurs and neighbour lookups make all the
+// time, weigh one texel by exactly 1: they are resolved inline to one load,
+// and only the others call the four-texel blend.
 
 #include <cstring>
 
@@ -30,29 +34,34 @@ inline Lanes texel(const unsigned char* row, std::int64_t column)
     return value;
 }
 
+inline const unsigned char* row(const ClampLinearView& view, std::int64_t index)
+{
+    return view.base + static_cast<std::size_t>(clampIndex(index, view.lastRow)) * view.pitch;
+}
+
+inline float4 toFloat4(Lanes value)
+{
+    return {value[0], value[1], value[2], value[3]};
+}
+
 }  // namespace clampSampler
 
-inline float4 sampleClampLinear(const ClampLinearView& view, float x, float y)
+// The blend of the four texels around the quantised coordinates (qx, qy), in
+// 1/256 texel units (CpuSampler.cpp).
+float4 blendClampLinear(const ClampLinearView& view, std::int64_t qx, std::int64_t qy);
+
+__attribute__((always_inline)) inline float4 sampleClampLinear(const ClampLinearView& view, float x, float y)
 {
     using namespace clampSampler;
-    std::int64_t i0 = 0, j0 = 0;
-    float alpha = 0.0f, beta = 0.0f;
-    splitLinear(finiteCoordinate(x) * view.scaleX, i0, alpha);
-    splitLinear(finiteCoordinate(y) * view.scaleY, j0, beta);
-    const std::int64_t i1 = clampIndex(i0 + 1, view.lastColumn);
-    i0 = clampIndex(i0, view.lastColumn);
-    const unsigned char* row0 = view.base + static_cast<std::size_t>(clampIndex(j0, view.lastRow)) * view.pitch;
-    const unsigned char* row1 = view.base + static_cast<std::size_t>(clampIndex(j0 + 1, view.lastRow)) * view.pitch;
+    const std::int64_t qx = quantiseLinear(finiteCoordinate(x) * view.scaleX);
+    const std::int64_t qy = quantiseLinear(finiteCoordinate(y) * view.scaleY);
+    if (((qx | qy) & 255) != 0) return blendClampLinear(view, qx, qy);
 
-    // Weights are k/256 with k < 256, so (1 - alpha)(1 - beta) is never 0 and
-    // the others are 0 exactly when alpha or beta is.
-    Lanes sum = ((1.0f - alpha) * (1.0f - beta)) * texel(row0, i0);
-    if (alpha != 0.0f) sum = sum + (alpha * (1.0f - beta)) * texel(row0, i1);
-    if (beta != 0.0f) {
-        sum = sum + ((1.0f - alpha) * beta) * texel(row1, i0);
-        if (alpha != 0.0f) sum = sum + (alpha * beta) * texel(row1, i1);
-    }
-    return {sum[0], sum[1], sum[2], sum[3]};
+    // The blend weighs this texel by (1 - 0) * (1 - 0). The product stays, as
+    // it quiets a signalling NaN; the compiler must not see the 1 to fold it.
+    float one = 1.0f;
+    asm("" : "+x"(one));
+    return toFloat4(one * texel(row(view, qy >> 8), clampIndex(qx >> 8, view.lastColumn)));
 }
 
 }  // namespace gpu::cpu

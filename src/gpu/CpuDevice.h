@@ -46,8 +46,9 @@ inline const ResolvedTexture& resolvedTexture(cudaTextureObject_t texture)
     return slot.handle == texture ? slot : resolveTexture(texture);
 }
 
-// Fetches through handle 0 or an unknown handle return (0, 0, 0, 0).
-inline float4 textureFetch2D(cudaTextureObject_t texture, float x, float y)
+// Fetches through handle 0 or an unknown handle return (0, 0, 0, 0). Inlined
+// into the kernels, whose loops then keep the handle lookup out of the way.
+__attribute__((always_inline)) inline float4 textureFetch2D(cudaTextureObject_t texture, float x, float y)
 {
     const ResolvedTexture& resolved = resolvedTexture(texture);
     if (resolved.clampLinear) return sampleClampLinear(resolved.object->clampView, x, y);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "gpu/CpuClampSampler.h"
 #include "gpu/CpuObjects.h"
 #include "gpu/CpuTexelMath.h"
 
@@ -146,6 +147,27 @@ float4 sampleTexture2D(const TextureObject& texture, float x, float y)
         accumulate(sum, started, weights[k], texel);
     }
     return sum;
+}
+
+float4 blendClampLinear(const ClampLinearView& view, std::int64_t qx, std::int64_t qy)
+{
+    using namespace clampSampler;
+    const float alpha = linearWeight(qx);
+    const float beta = linearWeight(qy);
+    const std::int64_t i0 = clampIndex(qx >> 8, view.lastColumn);
+    const std::int64_t i1 = clampIndex((qx >> 8) + 1, view.lastColumn);
+    const unsigned char* row0 = row(view, qy >> 8);
+    const unsigned char* row1 = row(view, (qy >> 8) + 1);
+
+    // Weights are k/256 with k < 256, so (1 - alpha)(1 - beta) is never 0 and
+    // the others are 0 exactly when alpha or beta is.
+    Lanes sum = ((1.0f - alpha) * (1.0f - beta)) * texel(row0, i0);
+    if (alpha != 0.0f) sum = sum + (alpha * (1.0f - beta)) * texel(row0, i1);
+    if (beta != 0.0f) {
+        sum = sum + ((1.0f - alpha) * beta) * texel(row1, i0);
+        if (alpha != 0.0f) sum = sum + (alpha * beta) * texel(row1, i1);
+    }
+    return toFloat4(sum);
 }
 
 float4 fetchTexture1D(const TextureObject& texture, int index)

@@ -27,15 +27,28 @@ inline std::int64_t floorToInt(double value)
     return truncated > value ? truncated - 1 : truncated;
 }
 
-// Splits a coordinate into the lower texel index and its weight, quantised to
-// k/256 with rounding (a weight of 1.0 is representable), so texel centres
-// return stored values exactly.
-inline void splitLinear(double texelCoordinate, std::int64_t& index, float& weight)
+// A texel coordinate as filtering sees it: shifted to texel centres and
+// rounded to 1/256 of a texel, so that texel centres return stored values
+// exactly. The low 8 bits are the weight of the upper texel, the rest the
+// lower texel's index.
+inline std::int64_t quantiseLinear(double texelCoordinate)
 {
     const double shifted = texelCoordinate - 0.5;
-    const std::int64_t q = floorToInt(shifted * 256.0 + 0.5);
+    return floorToInt(shifted * 256.0 + 0.5);
+}
+
+// The weight of the upper texel, k/256 (a weight of 1.0 is representable).
+inline float linearWeight(std::int64_t quantised)
+{
+    return static_cast<float>(quantised & 255) / 256.0f;
+}
+
+// Splits a coordinate into the lower texel index and its weight.
+inline void splitLinear(double texelCoordinate, std::int64_t& index, float& weight)
+{
+    const std::int64_t q = quantiseLinear(texelCoordinate);
     index = q >> 8;
-    weight = static_cast<float>(q & 255) / 256.0f;
+    weight = linearWeight(q);
 }
 
 }  // namespace gpu::cpu

@@ -109,18 +109,18 @@ inline T tex2D(cudaTextureObject_t, float, float)
     return T{};
 }
 template <>
-inline float4 tex2D<float4>(cudaTextureObject_t texObject, float x, float y)
+__forceinline__ float4 tex2D<float4>(cudaTextureObject_t texObject, float x, float y)
 {
     return gpu::cpu::textureFetch2D(texObject, x, y);
 }
 template <>
-inline float2 tex2D<float2>(cudaTextureObject_t texObject, float x, float y)
+__forceinline__ float2 tex2D<float2>(cudaTextureObject_t texObject, float x, float y)
 {
     const float4 v = gpu::cpu::textureFetch2D(texObject, x, y);
     return make_float2(v.x, v.y);
 }
 template <>
-inline float tex2D<float>(cudaTextureObject_t texObject, float x, float y)
+__forceinline__ float tex2D<float>(cudaTextureObject_t texObject, float x, float y)
 {
     return gpu::cpu::textureFetch2D(texObject, x, y).x;
 }

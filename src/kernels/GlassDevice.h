@@ -69,7 +69,7 @@ __device__ inline bool pixelOfThread(int width, int height, GlassPixel& pixel)
 
 // A bilinear read at normalised (u, v). Handle 0 (a source the engine could
 // not provide) reads as transparent black instead of an undefined fetch.
-__device__ inline float4 readImage(cudaTextureObject_t image, float u, float v)
+__device__ __forceinline__ float4 readImage(cudaTextureObject_t image, float u, float v)
 {
     if (image == 0) return make_float4(0.0f, 0.0f, 0.0f, 0.0f);
     return tex2D<float4>(image, u, v);

@@ -29,13 +29,15 @@ cudaChannelFormatDesc channelDesc(int channels)
     return {32, channels > 1 ? 32 : 0, channels > 2 ? 32 : 0, channels > 2 ? 32 : 0, cudaChannelFormatKindFloat};
 }
 
-// Texels of mixed sign and magnitude, with -0, a NaN and an infinity among them.
+// Texels of mixed sign and magnitude, with -0, NaNs (a signalling one, which
+// filtering quiets) and an infinity among them.
 std::vector<float> texelValues(std::size_t count, std::mt19937& random)
 {
     std::uniform_real_distribution<float> value(-4.0f, 4.0f);
     std::vector<float> values(count);
     for (float& v : values) v = value(random);
     values[0] = -0.0f;
+    if (count > 4) values[4] = std::numeric_limits<float>::signaling_NaN();
     if (count > 9) values[9] = std::numeric_limits<float>::quiet_NaN();
     if (count > 14) values[14] = -std::numeric_limits<float>::infinity();
     return values;
