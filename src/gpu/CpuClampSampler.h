@@ -44,6 +44,16 @@ inline float4 toFloat4(Lanes value)
     return {value[0], value[1], value[2], value[3]};
 }
 
+// A read at the centre of a texel, which the blend weighs by (1 - 0) * (1 - 0).
+// The product stays, as it quiets a signalling NaN; the compiler must not see
+// the 1 to fold it.
+inline float4 centreTexel(const unsigned char* row, std::int64_t column)
+{
+    float one = 1.0f;
+    asm("" : "+x"(one));
+    return toFloat4(one * texel(row, column));
+}
+
 }  // namespace clampSampler
 
 // The blend of the four texels around the quantised coordinates (qx, qy), in
@@ -57,11 +67,7 @@ __attribute__((always_inline)) inline float4 sampleClampLinear(const ClampLinear
     const std::int64_t qy = quantiseLinear(finiteCoordinate(y) * view.scaleY);
     if (((qx | qy) & 255) != 0) return blendClampLinear(view, qx, qy);
 
-    // The blend weighs this texel by (1 - 0) * (1 - 0). The product stays, as
-    // it quiets a signalling NaN; the compiler must not see the 1 to fold it.
-    float one = 1.0f;
-    asm("" : "+x"(one));
-    return toFloat4(one * texel(row(view, qy >> 8), clampIndex(qx >> 8, view.lastColumn)));
+    return centreTexel(row(view, qy >> 8), clampIndex(qx >> 8, view.lastColumn));
 }
 
 }  // namespace gpu::cpu

@@ -5,6 +5,7 @@
 // launch's argument array.
 
 #include <cstddef>
+#include <cstring>
 #include <type_traits>
 #include <utility>
 
@@ -56,13 +57,57 @@ __attribute__((always_inline)) inline float4 textureFetch2D(cudaTextureObject_t 
 }
 float4 textureFetch1D(cudaTextureObject_t texture, int index);
 
+// A surface handle as this thread resolved it for the running launch, kept
+// like the textures' (cleared with them); an empty slot matches no access.
+struct ResolvedSurface {
+    cudaSurfaceObject_t handle = 0;
+    unsigned char* base = nullptr;
+    std::size_t pitch = 0;
+    long long rowBytes = 0;
+    long long height = 0;
+};
+inline constexpr unsigned int resolvedSurfaceSlots = 4;
+inline thread_local ResolvedSurface resolvedSurfaces[resolvedSurfaceSlots];
+
+// Accesses through a handle this thread has not resolved, or touching a byte
+// outside the surface, or misaligned (CpuRuntime.cpp).
+void checkedSurfaceWrite(cudaSurfaceObject_t surface, int x, int y, cudaSurfaceBoundaryMode mode, const void* value,
+                         std::size_t size);
+void checkedSurfaceRead(cudaSurfaceObject_t surface, int x, int y, cudaSurfaceBoundaryMode mode, void* value,
+                        std::size_t size);
+
+// The first byte of an aligned access wholly inside a resolved surface, which
+// needs no boundary mode; null for any other access.
+inline unsigned char* directSurfaceAddress(cudaSurfaceObject_t surface, int x, int y, std::size_t size)
+{
+    const ResolvedSurface& slot = resolvedSurfaces[surface % resolvedSurfaceSlots];
+    const auto bytes = static_cast<long long>(size);
+    if (slot.handle != surface || x < 0 || y < 0 || x + bytes > slot.rowBytes || y >= slot.height || x % bytes != 0)
+        return nullptr;
+    return slot.base + static_cast<std::size_t>(y) * slot.pitch + static_cast<std::size_t>(x);
+}
+
 // x is a byte offset. Out-of-range accesses follow the boundary mode; a trap
 // fails the launch with cudaErrorLaunchFailure, a misaligned x with
 // cudaErrorMisalignedAddress.
-void surfaceWrite(cudaSurfaceObject_t surface, int x, int y, cudaSurfaceBoundaryMode mode, const void* value,
-                  std::size_t size);
-void surfaceRead(cudaSurfaceObject_t surface, int x, int y, cudaSurfaceBoundaryMode mode, void* value,
-                 std::size_t size);
+inline void surfaceWrite(cudaSurfaceObject_t surface, int x, int y, cudaSurfaceBoundaryMode mode, const void* value,
+                         std::size_t size)
+{
+    if (unsigned char* address = directSurfaceAddress(surface, x, y, size)) {
+        std::memcpy(address, value, size);
+    } else {
+        checkedSurfaceWrite(surface, x, y, mode, value, size);
+    }
+}
+inline void surfaceRead(cudaSurfaceObject_t surface, int x, int y, cudaSurfaceBoundaryMode mode, void* value,
+                        std::size_t size)
+{
+    if (const unsigned char* address = directSurfaceAddress(surface, x, y, size)) {
+        std::memcpy(value, address, size);
+    } else {
+        checkedSurfaceRead(surface, x, y, mode, value, size);
+    }
+}
 
 template <typename... Params, std::size_t... I>
 void runBlockWith(void (*kernel)(Params...), void** args, std::index_sequence<I...>)

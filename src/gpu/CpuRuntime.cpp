@@ -118,28 +118,24 @@ struct Launch {
 
 thread_local Launch* currentLaunch = nullptr;
 
-// Surface handles recently resolved by this thread, each valid for one launch,
-// so that per-pixel surface accesses search the object table once per launch
-// and handle.
-struct ResolvedSurface {
-    unsigned long long serial = 0;
-    cudaSurfaceObject_t handle = 0;
-    const cpu::SurfaceObject* object = nullptr;
-};
-thread_local ResolvedSurface resolvedSurfaces[4];
-
+// Looks a surface handle up for the running launch and records it in its slot.
 const cpu::SurfaceObject* resolveSurface(const Launch& launch, cudaSurfaceObject_t handle)
 {
-    ResolvedSurface& slot = resolvedSurfaces[handle & 3];
-    if (slot.serial != launch.serial || slot.handle != handle) {
-        slot = {launch.serial, handle, launch.runtime->findSurface(handle)};
+    const cpu::SurfaceObject* surface = launch.runtime->findSurface(handle);
+    if (surface) {
+        const cpu::ImageView& view = surface->view;
+        cpu::resolvedSurfaces[handle % cpu::resolvedSurfaceSlots] =
+            cpu::ResolvedSurface{handle, view.base, view.pitch, static_cast<long long>(view.width * view.elementSize),
+                                 static_cast<long long>(view.height)};
     }
-    return slot.object;
+    return surface;
 }
 
-void forgetResolvedTextures()
+// Handles resolved for one launch mean nothing to the next.
+void forgetResolvedHandles()
 {
     for (cpu::ResolvedTexture& slot : cpu::resolvedTextures) slot = cpu::ResolvedTexture{};
+    for (cpu::ResolvedSurface& slot : cpu::resolvedSurfaces) slot = cpu::ResolvedSurface{};
 }
 
 void runBlocks(Launch& launch)
@@ -166,14 +162,14 @@ void launchWorker(unsigned int, unsigned int, void* arg)
     Launch& launch = *static_cast<Launch*>(arg);
     Launch* previous = currentLaunch;
     currentLaunch = &launch;
-    forgetResolvedTextures();
+    forgetResolvedHandles();
     try {
         runBlocks(launch);
     } catch (...) {
         launch.recordFault(cudaErrorLaunchFailure);
         launch.nextBlock.store(launch.totalBlocks);
     }
-    forgetResolvedTextures();
+    forgetResolvedHandles();
     currentLaunch = previous;
 }
 
@@ -712,13 +708,14 @@ unsigned char* surfaceAddress(cudaSurfaceObject_t handle, int x, int y, cudaSurf
 
 }  // namespace
 
-void surfaceWrite(cudaSurfaceObject_t surface, int x, int y, cudaSurfaceBoundaryMode mode, const void* value,
-                  std::size_t size)
+void checkedSurfaceWrite(cudaSurfaceObject_t surface, int x, int y, cudaSurfaceBoundaryMode mode, const void* value,
+                         std::size_t size)
 {
     if (unsigned char* address = surfaceAddress(surface, x, y, mode, size)) std::memcpy(address, value, size);
 }
 
-void surfaceRead(cudaSurfaceObject_t surface, int x, int y, cudaSurfaceBoundaryMode mode, void* value, std::size_t size)
+void checkedSurfaceRead(cudaSurfaceObject_t surface, int x, int y, cudaSurfaceBoundaryMode mode, void* value,
+                        std::size_t size)
 {
     if (unsigned char* address = surfaceAddress(surface, x, y, mode, size)) {
         std::memcpy(value, address, size);

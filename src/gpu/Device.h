@@ -44,6 +44,7 @@
 #include <type_traits>
 
 #include "gpu/CpuDevice.h"
+#include "gpu/CpuTexelGrid.h"
 #include "gpu/CudaTypes.h"
 #include "gpu/VectorTypes.h"
 

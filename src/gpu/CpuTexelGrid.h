@@ -1,0 +1,40 @@
+#pragma once
+// Direct reads of the texels of a texture, for the CPU form of kernels that
+// know which texel each of their reads lands on, and that it lands on its
+// centre: such a read returns the texel as tex2D does, bit for bit, in one
+// load. Only textures the fast sampler serves qualify (four float channels,
+// linear filtering, clamped, fast sampling on); kernels read any other
+// through tex2D.
+
+#include "gpu/CpuClampSampler.h"
+#include "gpu/CpuDevice.h"
+
+namespace gpu::cpu {
+
+class TexelGrid {
+public:
+    explicit TexelGrid(cudaTextureObject_t texture)
+    {
+        const ResolvedTexture& resolved = resolvedTexture(texture);
+        if (resolved.clampLinear) view = &resolved.object->clampView;
+    }
+
+    // True when the texture qualifies and has this size, addressed by
+    // normalised coordinates (the size is the coordinate scale).
+    bool spans(int width, int height) const
+    {
+        return view && view->lastColumn == width - 1 && view->lastRow == height - 1 && view->scaleX == width &&
+               view->scaleY == height;
+    }
+
+    // Texel (column, row), inside the texture.
+    float4 at(int column, int row) const
+    {
+        return clampSampler::centreTexel(view->base + static_cast<std::size_t>(row) * view->pitch, column);
+    }
+
+private:
+    const ClampLinearView* view = nullptr;
+};
+
+}  // namespace gpu::cpu
