@@ -106,7 +106,13 @@ __device__ inline int getJFAStepSize(int execution, int width, int height)
     const unsigned int squares = static_cast<unsigned int>(width) * static_cast<unsigned int>(width) +
                                  static_cast<unsigned int>(height) * static_cast<unsigned int>(height);
     int step = __float2int_rz(__fsqrt_rn(static_cast<float>(static_cast<int>(squares))));
+#ifdef __CUDACC__
     for (int i = 1; i < execution && step > 1; ++i) step = step / 2;
+#else
+    // The halvings at once, as the CPU asks for the step at every pixel: a
+    // quotient that reaches 1 stops changing there, and 0 or less means 1.
+    step = step >> (execution - 1 < 31 ? execution - 1 : 31);
+#endif
     return step < 1 ? 1 : step;
 }
 

@@ -35,49 +35,134 @@ __device__ bool outsideFrame(float u, float v)
     return u < 0.0f || u > 1.0f || v < 0.0f || v > 1.0f;
 }
 
+#ifndef __CUDACC__
+// The CPU reads texels directly (gpu/CpuTexelGrid.h) where it knows which
+// texel a read lands on. A neighbour read at u = u0 + o * stepU, with
+// u0 = (x + 0.5) / W and stepU = step / W (o = -1, 0, 1; every operation
+// rounded to float, or u0 + o / W in one fused step when seeding) lies within
+// 1.6 * 2^-23 of (x + o * step + 0.5) / W whenever it is inside [0, 1]. For
+// W <= 8192 that is less than 1/512 of a texel: the read lands on the centre
+// of texel x + o * step and returns it unchanged. A texel index outside
+// [0, W) puts u at least half a texel beyond 0 or 1, so the frame test agrees
+// with the index test. The same holds for v and H. Larger frames, and
+// textures of another size, read as the GPU does.
+constexpr int JFA_DIRECT_READ_LIMIT = 8192;
+
+__device__ bool directReads(const gpu::cpu::TexelGrid& texels, int width, int height)
+{
+    return width <= JFA_DIRECT_READ_LIMIT && height <= JFA_DIRECT_READ_LIMIT && texels.spans(width, height);
+}
+
+// The neighbour at offset i, `step` pixels away; false when it is outside the frame.
+__device__ bool neighbourTexel(const GlassPixel& pixel, int i, int step, int width, int height, int& column, int& row)
+{
+    column = pixel.x + JFA_OFFSETS[i].x * step;
+    row = pixel.y + JFA_OFFSETS[i].y * step;
+    return column >= 0 && column < width && row >= 0 && row < height;
+}
+
+__device__ bool findEdgeDirect(const GlassPixel& pixel, cudaTextureObject_t heightMap, bool inside, float threshold,
+                               int width, int height, bool& edge)
+{
+    const gpu::cpu::TexelGrid texels(heightMap);
+    if (!directReads(texels, width, height)) return false;
+    edge = false;
+    for (int i = 0; i < 8 && !edge; ++i) {
+        int column, row;
+        if (neighbourTexel(pixel, i, 1, width, height, column, row))
+            edge = (texels.at(column, row).w >= threshold) != inside;
+    }
+    return true;
+}
+#endif
+
 __device__ float4 seedPixel(const GlassPixel& pixel, cudaTextureObject_t heightMap, bool inside, float threshold,
                             float sourceAlpha, int width, int height)
 {
     const float texelWidth = __frcp_rn(static_cast<float>(width));
     const float texelHeight = __frcp_rn(static_cast<float>(height));
     bool edge = false;
-    for (int i = 0; i < 8 && !edge; ++i) {
-        const float u = __fmaf_rn(texelWidth, static_cast<float>(JFA_OFFSETS[i].x), pixel.u);
-        const float v = __fmaf_rn(texelHeight, static_cast<float>(JFA_OFFSETS[i].y), pixel.v);
-        if (outsideFrame(u, v)) continue;
-        edge = (readImage(heightMap, u, v).w >= threshold) != inside;
-    }
+#ifndef __CUDACC__
+    if (!findEdgeDirect(pixel, heightMap, inside, threshold, width, height, edge))
+#endif
+        for (int i = 0; i < 8 && !edge; ++i) {
+            const float u = __fmaf_rn(texelWidth, static_cast<float>(JFA_OFFSETS[i].x), pixel.u);
+            const float v = __fmaf_rn(texelHeight, static_cast<float>(JFA_OFFSETS[i].y), pixel.v);
+            if (outsideFrame(u, v)) continue;
+            edge = (readImage(heightMap, u, v).w >= threshold) != inside;
+        }
     if (edge) return make_float4(pixel.u, pixel.v, inside ? -JFA_EDGE_DISTANCE : JFA_EDGE_DISTANCE, sourceAlpha);
     return make_float4(JFA_NO_SEED, JFA_NO_SEED, inside ? -JFA_UNKNOWN_DISTANCE : JFA_UNKNOWN_DISTANCE, sourceAlpha);
 }
 
+// The seed a pixel holds so far, and its distance to it in pixels.
+struct NearestSeed {
+    float u;
+    float v;
+    float distance;
+};
+
+// Takes the candidate's seed when it lies strictly nearer; on a tie the
+// earlier seed stays.
+__device__ void keepNearer(const GlassPixel& pixel, float4 candidate, float w, float h, NearestSeed& nearest)
+{
+    if (candidate.x < 0.0f) return;
+    const float du = (pixel.u - candidate.x) * w;
+    const float dv = (pixel.v - candidate.y) * h;
+    const float squared = du * du + dv * dv;
+#ifndef __CUDACC__
+    // Square roots round monotonically and the distance is a float: from its
+    // square on (exact in double) no root falls below it. Skipping those
+    // roots is what keeps the CPU's flood fast.
+    if (!(static_cast<double>(squared) < static_cast<double>(nearest.distance) * nearest.distance)) return;
+#endif
+    const float distance = __fsqrt_rn(squared);
+    if (distance < nearest.distance) nearest = NearestSeed{candidate.x, candidate.y, distance};
+}
+
+#ifndef __CUDACC__
+__device__ bool floodPixelDirect(const GlassPixel& pixel, cudaTextureObject_t previous, int step, float w, float h,
+                                 int width, int height, NearestSeed& nearest, float& alpha)
+{
+    const gpu::cpu::TexelGrid texels(previous);
+    if (!directReads(texels, width, height)) return false;
+    const float4 own = texels.at(pixel.x, pixel.y);
+    nearest = NearestSeed{own.x, own.y, fabsf(own.z)};
+    alpha = own.w;
+#pragma GCC unroll 8
+    for (int i = 0; i < 8; ++i) {
+        int column, row;
+        if (neighbourTexel(pixel, i, step, width, height, column, row))
+            keepNearer(pixel, texels.at(column, row), w, h, nearest);
+    }
+    return true;
+}
+#endif
+
 __device__ float4 floodPixel(const GlassPixel& pixel, cudaTextureObject_t previous, bool inside, int step, int width,
                              int height)
 {
-    const float4 own = readImage(previous, pixel.u, pixel.v);
-    float seedU = own.x;
-    float seedV = own.y;
-    float best = fabsf(own.z);
     const float w = static_cast<float>(width);
     const float h = static_cast<float>(height);
     const float stepU = static_cast<float>(step) * __frcp_rn(w);
     const float stepV = static_cast<float>(step) * __frcp_rn(h);
-    for (int i = 0; i < 8; ++i) {
-        const float u = pixel.u + stepU * static_cast<float>(JFA_OFFSETS[i].x);
-        const float v = pixel.v + stepV * static_cast<float>(JFA_OFFSETS[i].y);
-        if (outsideFrame(u, v)) continue;
-        const float4 candidate = readImage(previous, u, v);
-        if (candidate.x < 0.0f) continue;
-        const float du = (pixel.u - candidate.x) * w;
-        const float dv = (pixel.v - candidate.y) * h;
-        const float distance = __fsqrt_rn(du * du + dv * dv);
-        if (distance < best) {  // strictly: on a tie the earlier seed stays
-            best = distance;
-            seedU = candidate.x;
-            seedV = candidate.y;
+    NearestSeed nearest;
+    float alpha;
+#ifndef __CUDACC__
+    if (!floodPixelDirect(pixel, previous, step, w, h, width, height, nearest, alpha))
+#endif
+    {
+        const float4 own = readImage(previous, pixel.u, pixel.v);
+        nearest = NearestSeed{own.x, own.y, fabsf(own.z)};
+        alpha = own.w;
+        for (int i = 0; i < 8; ++i) {
+            const float u = pixel.u + stepU * static_cast<float>(JFA_OFFSETS[i].x);
+            const float v = pixel.v + stepV * static_cast<float>(JFA_OFFSETS[i].y);
+            if (outsideFrame(u, v)) continue;
+            keepNearer(pixel, readImage(previous, u, v), w, h, nearest);
         }
     }
-    return make_float4(seedU, seedV, inside ? -best : best, own.w);
+    return make_float4(nearest.u, nearest.v, inside ? -nearest.distance : nearest.distance, alpha);
 }
 
 __global__ void jfa_coreKernel(GLASS_KERNEL_PARAMETERS)

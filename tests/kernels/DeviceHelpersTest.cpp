@@ -69,6 +69,8 @@ TEST(FrameGeometryTest, JumpFloodingStepsHalveTheDiagonalDownToOne)
         {4096, 1, {0, 4096, 2048, 1024, 512, 256, 128, 64, 32, 16, 8, 4, 2}},
         {1, 1, {0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}},
         {7, 3, {0, 7, 3, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}},
+        // The squares wrap to a negative int: no diagonal, step 1.
+        {46341, 1, {0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}},
     };
     for (const auto& c : cases) {
         std::vector<int> steps;
