@@ -36,6 +36,7 @@ struct BlurWeights {
     int reach = -1;
     float sum = 0.0f;
     std::vector<float> taps;
+    bool repeated = false;  // the call before asked for the same radius
 };
 
 // The weights for `radius`, from weightOf(k), kept per thread until the
@@ -44,7 +45,8 @@ template <typename WeightOf>
 const BlurWeights& blurWeights(float radius, int reach, WeightOf weightOf)
 {
     thread_local BlurWeights last;
-    if (last.radius == radius && last.reach == reach) return last;
+    last.repeated = last.radius == radius && last.reach == reach;
+    if (last.repeated) return last;
     last.radius = radius;
     last.reach = reach;
     last.taps.resize(static_cast<std::size_t>(2 * reach + 1));
@@ -178,18 +180,20 @@ inline BlurScratch& blurScratch()
     return scratch;
 }
 
-// Adds weight * texel of one tap to the sums of the batch's pixels, whose
+// Adds weight * texel of one tap to the sums of `pixels` pixels, whose
 // texels lie at the given columns of `row`.
+template <int pixels>
 inline void addTap(Lanes (&sums)[batchPixels], float weight, const unsigned char* row,
                    const int (&columns)[batchPixels])
 {
     using gpu::cpu::clampSampler::texel;
 #pragma GCC unroll 8
-    for (int i = 0; i < batchPixels; ++i) sums[i] = sums[i] + weight * texel(row, columns[i]);
+    for (int i = 0; i < pixels; ++i) sums[i] = sums[i] + weight * texel(row, columns[i]);
 }
 
-// Sums weight * texel over the taps of pixels x to x + batchPixels - 1 of row
-// y, tap -reach first; columns past the frame repeat the last one.
+// Sums weight * texel over the taps of pixels x to x + pixels - 1 of row y,
+// tap -reach first; columns past the frame repeat the last one.
+template <int pixels>
 inline void sumStrips(const gpu::cpu::ClampLinearView& view, int x, int y, bool horizontal, const BlurWeights& weights,
                       Lanes (&sums)[batchPixels])
 {
@@ -197,24 +201,25 @@ inline void sumStrips(const gpu::cpu::ClampLinearView& view, int x, int y, bool 
     const int lastColumn = static_cast<int>(view.lastColumn);
     const float* weight = weights.taps.data();
     for (Lanes& sum : sums) sum = Lanes{0.0f, 0.0f, 0.0f, 0.0f};
-    int columns[batchPixels];
+    int columns[batchPixels] = {};
     if (horizontal) {
         const unsigned char* row = view.base + static_cast<std::size_t>(y) * view.pitch;
-        if (x - reach >= 0 && x + batchPixels - 1 + reach <= lastColumn) {
+        if (x - reach >= 0 && x + pixels - 1 + reach <= lastColumn) {
             // Inside the row no tap is clamped: the strips are consecutive texels.
-            for (int i = 0; i < batchPixels; ++i) columns[i] = x - reach + i;
-            for (int k = -reach; k <= reach; ++k, ++weight, row += sizeof(Lanes)) addTap(sums, *weight, row, columns);
+            for (int i = 0; i < pixels; ++i) columns[i] = x - reach + i;
+            for (int k = -reach; k <= reach; ++k, ++weight, row += sizeof(Lanes))
+                addTap<pixels>(sums, *weight, row, columns);
             return;
         }
         for (int k = -reach; k <= reach; ++k, ++weight) {
-            for (int i = 0; i < batchPixels; ++i) columns[i] = clampTo(x + i + k, lastColumn);
-            addTap(sums, *weight, row, columns);
+            for (int i = 0; i < pixels; ++i) columns[i] = clampTo(x + i + k, lastColumn);
+            addTap<pixels>(sums, *weight, row, columns);
         }
     } else {
-        for (int i = 0; i < batchPixels; ++i) columns[i] = clampTo(x + i, lastColumn);
+        for (int i = 0; i < pixels; ++i) columns[i] = clampTo(x + i, lastColumn);
         for (int k = -reach; k <= reach; ++k, ++weight) {
             const int rowIndex = clampTo(y + k, static_cast<int>(view.lastRow));
-            addTap(sums, *weight, view.base + static_cast<std::size_t>(rowIndex) * view.pitch, columns);
+            addTap<pixels>(sums, *weight, view.base + static_cast<std::size_t>(rowIndex) * view.pitch, columns);
         }
     }
 }
@@ -239,8 +244,15 @@ inline bool blurAtTexelCentres(cudaTextureObject_t image, float u, float v, bool
         const int x = scratch.columnTaps.pixelAt(u, width, horizontal ? reach : 0);
         const int y = scratch.rowTaps.pixelAt(v, height, horizontal ? 0 : reach);
         if (x < 0 || y < 0) return false;
+        // A radius that differs from the last call's (the frost at the glass
+        // edge) will likely differ at the next pixel too: blur this one alone.
+        const int pixels = weights.repeated ? batchPixels : 1;
         Lanes sums[batchPixels];
-        sumStrips(view, x, y, horizontal, weights, sums);
+        if (pixels == batchPixels) {
+            sumStrips<batchPixels>(view, x, y, horizontal, weights, sums);
+        } else {
+            sumStrips<1>(view, x, y, horizontal, weights, sums);
+        }
         batch.launch = resolved.launch;
         batch.image = image;
         batch.radius = weights.radius;
@@ -252,7 +264,7 @@ inline bool blurAtTexelCentres(cudaTextureObject_t image, float u, float v, bool
             batch.centres[batch.count] = scratch.columnTaps.centre(x + batch.count);
             batch.values[batch.count] = sums[batch.count] / weights.sum;
             ++batch.count;
-        } while (batch.count < batchPixels && scratch.columnTaps.centred(x + batch.count, horizontal ? reach : 0));
+        } while (batch.count < pixels && scratch.columnTaps.centred(x + batch.count, horizontal ? reach : 0));
         value = &batch.values[0];
     }
     result = make_float4((*value)[0], (*value)[1], (*value)[2], (*value)[3]);
