@@ -76,6 +76,10 @@ struct SurfaceObject {
 // descriptor are filled in.
 void prepareSampling(TextureObject& texture);
 float4 sampleTexture2D(const TextureObject& texture, float x, float y);
+
+// Fetches sampleTexture2D served on this thread during the running launch,
+// which adds them to its runtime's count when the thread's share ends.
+inline thread_local unsigned long long generalFetchesOfThread = 0;
 float4 fetchTexture1D(const TextureObject& texture, int index);
 
 }  // namespace gpu::cpu

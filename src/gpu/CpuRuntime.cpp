@@ -108,6 +108,7 @@ struct Launch {
     unsigned long long blocksPerClaim;
     std::atomic<unsigned long long> nextBlock{0};
     std::atomic<int> fault{cudaSuccess};
+    std::atomic<unsigned long long> generalFetches{0};
 
     void recordFault(cudaError_t error)
     {
@@ -163,6 +164,7 @@ void launchWorker(unsigned int, unsigned int, void* arg)
     Launch* previous = currentLaunch;
     currentLaunch = &launch;
     forgetResolvedHandles();
+    cpu::generalFetchesOfThread = 0;
     try {
         runBlocks(launch);
     } catch (...) {
@@ -170,6 +172,7 @@ void launchWorker(unsigned int, unsigned int, void* arg)
         launch.nextBlock.store(launch.totalBlocks);
     }
     forgetResolvedHandles();
+    launch.generalFetches += cpu::generalFetchesOfThread;
     currentLaunch = previous;
 }
 
@@ -640,6 +643,7 @@ void CpuRuntime::runLaunch(const Kernel& kernel, dim3 grid, dim3 block, void** a
         launch.blocksPerClaim = rows >= 4ull * threads ? grid.x : 1;
         if (threads <= 1 || !parallel->run(&launchWorker, threads, &launch)) launchWorker(0, 1, &launch);
     }
+    generalFetches += launch.generalFetches.load();
     const int fault = launch.fault.load();
     if (fault != cudaSuccess) {
         int expected = cudaSuccess;

@@ -47,6 +47,10 @@ public:
     // the reports.
     void setLaunchObserver(LaunchObserver* observer);
 
+    // Texture fetches the general sampler served in this runtime's launches:
+    // with fast sampling off, every fetch the kernels made.
+    unsigned long long generalSamplerFetches() const { return generalFetches.load(); }
+
     // Releases every object of this backend and clears all error state,
     // including a sticky launch failure, as cudaDeviceReset does.
     cudaError_t deviceReset();
@@ -141,6 +145,7 @@ private:
     std::atomic<ParallelFor*> parallelFor{nullptr};
     std::atomic<bool> fastSampling{true};
     std::atomic<LaunchObserver*> launchObserver{nullptr};
+    std::atomic<unsigned long long> generalFetches{0};
 };
 
 }  // namespace gpu

@@ -102,6 +102,7 @@ void prepareSampling(TextureObject& texture)
 
 float4 sampleTexture2D(const TextureObject& texture, float x, float y)
 {
+    ++generalFetchesOfThread;
     if (texture.resourceType == cudaResourceTypeLinear) return {0.0f, 0.0f, 0.0f, 0.0f};
     const ImageView& view = texture.view;
     const bool normalized = texture.desc.normalizedCoords != 0;

@@ -328,5 +328,22 @@ TEST(CpuRuntimeTest, LaunchObserverHearsOfEveryLaunchUntilRemoved)
     runtime.free(out);
 }
 
+TEST(CpuRuntimeTest, CountsTheFetchesTheGeneralSamplerServesOnEveryThread)
+{
+    const std::vector<float4> texels(8 * 8, float4{1, 2, 3, 4});
+    const std::vector<float> coords(2 * 700, 0.3f);  // 700 fetches over three blocks of 256 threads
+    for (const bool fast : {false, true}) {
+        CpuRuntime runtime;
+        ThreadParallelFor parallel(2);
+        runtime.setParallelFor(&parallel);
+        runtime.setFastSampling(fast);
+        ImagePair images(runtime, 8, 8, texels);
+        ASSERT_EQ(images.status(), cudaSuccess);
+        sampleThroughKernel(runtime, images.texture, coords);
+        sampleThroughKernel(runtime, images.texture, coords);
+        EXPECT_EQ(runtime.generalSamplerFetches(), fast ? 0u : 1400u) << (fast ? "fast" : "general");
+    }
+}
+
 }  // namespace
 }  // namespace gpu::testing
