@@ -138,5 +138,3 @@ BENCHMARK(BM_GlassPass)->Apply(passArguments)->Unit(benchmark::kMillisecond)->Us
 
 }  // namespace
 }  // namespace glass_test
-
-BENCHMARK_MAIN();

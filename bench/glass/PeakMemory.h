@@ -1,0 +1,14 @@
+#pragma once
+// The peak resident set of a 3840 x 2160 render of the demo frame, measured
+// in a process of its own: this executable, run again with renderOnceFlag,
+// renders one frame on all cores and exits, so no other benchmark's memory
+// counts.
+
+namespace glass_test {
+
+inline constexpr const char* renderOnceFlag = "--render-2160p-once";
+
+// What the executable does when given renderOnceFlag: 0 when the frame rendered.
+int renderOnce2160p();
+
+}  // namespace glass_test
