@@ -32,30 +32,27 @@ namespace glass_cpu {
 // The weights of one blur radius, tap -reach first, and their sum added in
 // that order.
 struct BlurWeights {
-    float radius = -1.0f;
+    float radius = -1.0f;  // as the caller asked for it, before any limit
     int reach = -1;
     float sum = 0.0f;
     std::vector<float> taps;
     bool repeated = false;  // the call before asked for the same radius
 };
 
-// The weights for `radius`, from weightOf(k), kept per thread until the
-// radius changes (the frost's radius varies at the soft edge of the glass).
-template <typename WeightOf>
-const BlurWeights& blurWeights(float radius, int reach, WeightOf weightOf)
+// The weights for `radius` from tapWeights(radius, taps), kept per thread
+// until the radius changes (the frost's radius varies at the soft edge of the
+// glass).
+template <typename TapWeights>
+const BlurWeights& blurWeights(float radius, TapWeights tapWeights)
 {
     thread_local BlurWeights last;
-    last.repeated = last.radius == radius && last.reach == reach;
+    last.repeated = last.radius == radius;
     if (last.repeated) return last;
     last.radius = radius;
-    last.reach = reach;
-    last.taps.resize(static_cast<std::size_t>(2 * reach + 1));
+    tapWeights(radius, last.taps);
+    last.reach = static_cast<int>(last.taps.size() / 2);
     float sum = 0.0f;
-    for (int k = -reach; k <= reach; ++k) {
-        const float weight = weightOf(k);
-        last.taps[static_cast<std::size_t>(k + reach)] = weight;
-        sum = sum + weight;
-    }
+    for (const float weight : last.taps) sum = sum + weight;
     last.sum = sum;
     return last;
 }

@@ -92,6 +92,20 @@ __device__ inline float blurTapWeight(int offset, float sigma)
 
 enum class BlurDirection { Horizontal, Vertical };
 
+// What a blur radius makes of the blur: the radius limited to
+// GLASS_MAX_BLUR_RADIUS, the taps on each side and sigma.
+struct BlurShape {
+    float radius;
+    int reach;
+    float sigma;
+};
+
+__device__ inline BlurShape blurShape(float radius)
+{
+    const float limited = fminf(radius, GLASS_MAX_BLUR_RADIUS);
+    return BlurShape{limited, blurReach(limited), __fdiv_rn(limited, 3.0f)};
+}
+
 // One direction of the variable-radius Gaussian blur at (u, v): 2R + 1 taps,
 // R = ceil(2 * radius), weights exp(-(3k / radius)^2) (sigma = radius / 3),
 // normalised by their sum. Every tap is read, even those of weight 0. The
@@ -99,17 +113,22 @@ enum class BlurDirection { Horizontal, Vertical };
 __device__ inline float4 separableGaussian(cudaTextureObject_t image, float u, float v, float radius,
                                            BlurDirection direction, int width, int height)
 {
-    radius = fminf(radius, GLASS_MAX_BLUR_RADIUS);
-    const int reach = blurReach(radius);
-    const float sigma = __fdiv_rn(radius, 3.0f);
     const bool horizontal = direction == BlurDirection::Horizontal;
 #ifndef __CUDACC__
+    const auto tapWeights = [](float requested, std::vector<float>& taps) {
+        const BlurShape shape = blurShape(requested);
+        taps.resize(static_cast<std::size_t>(2 * shape.reach + 1));
+        for (int k = -shape.reach; k <= shape.reach; ++k)
+            taps[static_cast<std::size_t>(k + shape.reach)] = blurTapWeight(k, shape.sigma);
+    };
     float4 strip;
-    const auto weightOf = [sigma](int offset) { return blurTapWeight(offset, sigma); };
     if (glass_cpu::blurAtTexelCentres(image, u, v, horizontal, width, height,
-                                      glass_cpu::blurWeights(radius, reach, weightOf), strip))
+                                      glass_cpu::blurWeights(radius, tapWeights), strip))
         return strip;
 #endif
+    const BlurShape shape = blurShape(radius);
+    const int reach = shape.reach;
+    const float sigma = shape.sigma;
     const float step = __frcp_rn(static_cast<float>(horizontal ? width : height));
 
     float4 sum = make_float4(0.0f, 0.0f, 0.0f, 0.0f);
