@@ -214,13 +214,7 @@ std::vector<float4> blurImpulse(int width, int height, float radius, bool vertic
     std::vector<float4> image(static_cast<size_t>(width) * height, float4{0, 0, 0, 0});
     const int centre = vertical ? (height / 2) * width : width / 2;
     image[centre] = float4{1.0f, 2.0f, -1.0f, 1.0f};
-    gpu::CpuRuntime runtime;
-    ImagePair images(runtime, width, height, image);
-    EXPECT_EQ(images.status(), cudaSuccess);
-    EXPECT_EQ(runtime.launch(VITREL_KERNEL(blurProbeKernel), gpu::gridFor(width, height), gpu::imageBlock(), nullptr,
-                             images.texture, images.surface, width, height, radius, vertical ? 1 : 0),
-              cudaSuccess);
-    return readArray(runtime, images.destination, width, height);
+    return blurred(image, width, height, radius, vertical, true);
 }
 
 TEST(GaussianBlurTest, ImpulseSpreadsAsTheNormalisedGaussianInEachDirection)
