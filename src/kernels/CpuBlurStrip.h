@@ -145,16 +145,18 @@ struct BlurBatch {
     cudaTextureObject_t image = 0;
     float radius = -1.0f;
     bool horizontal = false;
+    int width = 0;
+    int height = 0;
     float v = -1.0f;
     int count = 0;
     float centres[batchPixels] = {};
     Lanes values[batchPixels] = {};
 
     const Lanes* find(unsigned long long launchSerial, cudaTextureObject_t texture, float blurRadius, bool alongRows,
-                      float u, float rowCentre) const
+                      int frameWidth, int frameHeight, float u, float rowCentre) const
     {
         if (launch != launchSerial || image != texture || radius != blurRadius || horizontal != alongRows ||
-            v != rowCentre) {
+            width != frameWidth || height != frameHeight || v != rowCentre) {
             return nullptr;
         }
         for (int i = 0; i < count; ++i) {
@@ -228,15 +230,17 @@ inline bool blurAtTexelCentres(cudaTextureObject_t image, float u, float v, bool
 {
     if (image == 0) return false;
     const gpu::cpu::ResolvedTexture& resolved = gpu::cpu::resolvedTexture(image);
-    if (!resolved.clampLinear) return false;
-    const gpu::cpu::ClampLinearView& view = resolved.object->clampView;
-    if (view.scaleX != width || view.scaleY != height || view.lastColumn != width - 1 || view.lastRow != height - 1) {
-        return false;
-    }
     BlurScratch& scratch = blurScratch();
     BlurBatch& batch = scratch.batch;
-    const Lanes* value = batch.find(resolved.launch, image, weights.radius, horizontal, u, v);
+    // A batch exists only where the checks below passed, in its launch.
+    const Lanes* value = batch.find(resolved.launch, image, weights.radius, horizontal, width, height, u, v);
     if (!value) {
+        if (!resolved.clampLinear) return false;
+        const gpu::cpu::ClampLinearView& view = resolved.object->clampView;
+        if (view.scaleX != width || view.scaleY != height || view.lastColumn != width - 1 ||
+            view.lastRow != height - 1) {
+            return false;
+        }
         const int reach = weights.reach;
         const int x = scratch.columnTaps.pixelAt(u, width, horizontal ? reach : 0);
         const int y = scratch.rowTaps.pixelAt(v, height, horizontal ? 0 : reach);
@@ -254,6 +258,8 @@ inline bool blurAtTexelCentres(cudaTextureObject_t image, float u, float v, bool
         batch.image = image;
         batch.radius = weights.radius;
         batch.horizontal = horizontal;
+        batch.width = width;
+        batch.height = height;
         batch.v = v;
         batch.count = 0;
         // Later pixels of the run count only while their own taps are checked.
