@@ -92,10 +92,9 @@ __device__ inline float blurTapWeight(int offset, float sigma)
 
 enum class BlurDirection { Horizontal, Vertical };
 
-// What a blur radius makes of the blur: the radius limited to
-// GLASS_MAX_BLUR_RADIUS, the taps on each side and sigma.
+// What a blur radius, limited to GLASS_MAX_BLUR_RADIUS, makes of the blur:
+// the taps on each side and sigma.
 struct BlurShape {
-    float radius;
     int reach;
     float sigma;
 };
@@ -103,7 +102,7 @@ struct BlurShape {
 __device__ inline BlurShape blurShape(float radius)
 {
     const float limited = fminf(radius, GLASS_MAX_BLUR_RADIUS);
-    return BlurShape{limited, blurReach(limited), __fdiv_rn(limited, 3.0f)};
+    return BlurShape{blurReach(limited), __fdiv_rn(limited, 3.0f)};
 }
 
 // One direction of the variable-radius Gaussian blur at (u, v): 2R + 1 taps,
@@ -115,6 +114,7 @@ __device__ inline float4 separableGaussian(cudaTextureObject_t image, float u, f
 {
     const bool horizontal = direction == BlurDirection::Horizontal;
 #ifndef __CUDACC__
+    // The CPU backend's strips of texels, where they give these same bits.
     const auto tapWeights = [](float requested, std::vector<float>& taps) {
         const BlurShape shape = blurShape(requested);
         taps.resize(static_cast<std::size_t>(2 * shape.reach + 1));
