@@ -13,5 +13,11 @@ if(VITREL_SANITIZE)
   if(VITREL_SANITIZE MATCHES "undefined")
     add_compile_options($<$<COMPILE_LANGUAGE:C,CXX>:-fno-sanitize-recover=undefined>)
   endif()
+  # GCC's instrumentation hides initialisations from its flow analysis, so
+  # std::function inside std::regex reads as maybe-uninitialized; the
+  # normal build still checks this warning.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-Wno-maybe-uninitialized>)
+  endif()
   add_link_options(-fsanitize=${VITREL_SANITIZE})
 endif()

@@ -1,6 +1,7 @@
 #include "framework/PluginEntry.h"
 
 #include <exception>
+#include <memory>
 
 #include "framework/BuildConstants.h"
 #include "framework/GenericEffectFactory.h"
@@ -11,9 +12,10 @@ namespace vitrel {
 
 namespace {
 
-// The one factory of the process. The support layer keeps its address for
-// the life of the library, so it is never destroyed.
-GenericEffectFactory* s_factory = nullptr;
+// The one factory of the library. The support layer keeps its address for
+// the life of the library; it is freed when the library is unloaded, so a
+// host that loads and closes the plug-in again and again loses nothing.
+std::unique_ptr<GenericEffectFactory> s_factory;
 
 }  // namespace
 
@@ -39,7 +41,7 @@ void OFX::Plugin::getPluginIDs(OFX::PluginFactoryArray& ids)
 
     if (!s_factory) {
         try {
-            s_factory = new GenericEffectFactory(EFFECT_DEFINITION_PATH);
+            s_factory = std::make_unique<GenericEffectFactory>(EFFECT_DEFINITION_PATH);
         } catch (const std::exception& e) {
             // The host then sees a library with no plug-ins rather than a
             // plug-in record without a factory behind it.
@@ -51,5 +53,5 @@ void OFX::Plugin::getPluginIDs(OFX::PluginFactoryArray& ids)
             return;
         }
     }
-    ids.push_back(s_factory);
+    ids.push_back(s_factory.get());
 }

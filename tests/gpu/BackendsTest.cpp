@@ -3,6 +3,7 @@
 // CPU backend in the same process serves the same kernel.
 
 #include "CpuTestSupport.h"
+#include "MachineSkip.h"
 #include "gpu/Backends.h"
 
 namespace gpu::testing {
@@ -33,7 +34,7 @@ TEST(BackendsTest, CudaBackendWithoutGpuReportsErrorsAndCpuBackendServes)
     if (!cuda) GTEST_SKIP() << "built without the CUDA backend";
     int count = -7;
     const cudaError_t error = cuda->getDeviceCount(&count);
-    if (error == cudaSuccess && count > 0) GTEST_SKIP() << "this machine has a GPU";
+    if (error == cudaSuccess && count > 0) VITREL_SKIP_ON_THIS_MACHINE("this machine has a GPU");
     EXPECT_TRUE(isNoGpuError(error)) << cudaGetErrorName(error);
     EXPECT_EQ(count, -7);
     EXPECT_STRNE(cudaGetErrorString(error), "unrecognized error code");
