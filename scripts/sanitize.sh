@@ -9,15 +9,22 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 case "${1:-address}" in
-  address) sanitizers=address,undefined; folder=build-asan; tests=() ;;
-  thread) sanitizers=thread; folder=build-tsan; tests=(-R '^host\.|Render|Identity|Parameter|Overlay|Resource|Kernel') ;;
+  address) sanitizers=address,undefined; folder=build-asan; suites=(.) ;;
+  # The test folders whose renders run on several threads; only they are built.
+  thread) sanitizers=thread; folder=build-tsan; suites=(tests/host tests/render) ;;
   *) echo "usage: $0 [address|thread]" >&2; exit 2 ;;
 esac
 cmake -S . -B "$folder" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVITREL_CPU_ONLY=ON \
   -DVITREL_SANITIZE="$sanitizers" -DVITREL_BUILD_BENCHMARKS=OFF -DVITREL_WERROR="${VITREL_WERROR:-OFF}" \
   ${CMAKE_ARGS:-}
-cmake --build "$folder" --parallel "$(nproc)"
+if [ "${suites[*]}" = . ]; then
+  cmake --build "$folder" --parallel "$(nproc)"
+else
+  cmake --build "$folder" --parallel "$(nproc)" --target "${suites[@]/%//all}"
+fi
 export ASAN_OPTIONS="abort_on_error=1:detect_leaks=1:strict_string_checks=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
-ctest --test-dir "$folder" --output-on-failure --parallel "$(nproc)" "${tests[@]}"
+for suite in "${suites[@]}"; do
+  ctest --test-dir "$folder/$suite" --output-on-failure --no-tests=error --parallel "$(nproc)"
+done
