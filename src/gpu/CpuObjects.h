@@ -53,6 +53,7 @@ struct ClampLinearView {
     std::int64_t lastRow = 0;
     double scaleX = 1.0;  // texel units per coordinate unit: the size when normalised, else 1
     double scaleY = 1.0;
+    bool normalized = false;
 };
 
 struct TextureObject {

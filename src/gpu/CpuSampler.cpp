@@ -97,7 +97,8 @@ void prepareSampling(TextureObject& texture)
                                         static_cast<std::int64_t>(view.width) - 1,
                                         static_cast<std::int64_t>(view.height) - 1,
                                         normalized ? static_cast<double>(view.width) : 1.0,
-                                        normalized ? static_cast<double>(view.height) : 1.0};
+                                        normalized ? static_cast<double>(view.height) : 1.0,
+                                        normalized};
 }
 
 float4 sampleTexture2D(const TextureObject& texture, float x, float y)

@@ -23,8 +23,7 @@ public:
     // normalised coordinates (the size is the coordinate scale).
     bool spans(int width, int height) const
     {
-        return view && view->lastColumn == width - 1 && view->lastRow == height - 1 && view->scaleX == width &&
-               view->scaleY == height;
+        return view && view->normalized && view->lastColumn == width - 1 && view->lastRow == height - 1;
     }
 
     // Texel (column, row), inside the texture.

@@ -75,6 +75,34 @@ __device__ __forceinline__ float4 readImage(cudaTextureObject_t image, float u, 
     return tex2D<float4>(image, u, v);
 }
 
+#ifndef __CUDACC__
+// Reads the CPU does straight from the texels (gpu/CpuTexelGrid.h). A read
+// k whole pixels from the thread's own, at u = u0 + k / W in float
+// (u0 = (x + 0.5) / W; k / W as k times 1 / W, or fused into the sum; at most
+// four roundings), lies within 1.6 * 2^-23 of (x + k + 0.5) / W while u is in
+// [0, 1]. Up to W = 8192 that is under 1/512 of a texel: the read lands on the
+// centre of texel x + k and returns it unchanged. An index outside [0, W)
+// puts u at least half a texel beyond 0 or 1, where the read lands on the
+// centre of the texel the edge repeats. The same holds for v and H. Larger
+// frames, and images of another size, are read through the texture.
+constexpr int GLASS_DIRECT_READ_LIMIT = 8192;
+
+__device__ inline bool directReads(const gpu::cpu::TexelGrid& texels, int width, int height)
+{
+    return width <= GLASS_DIRECT_READ_LIMIT && height <= GLASS_DIRECT_READ_LIMIT && texels.spans(width, height);
+}
+#endif
+
+// readImage at the calling thread's own pixel centre, in a frame of width x height.
+__device__ inline float4 readOwnPixel(cudaTextureObject_t image, const GlassPixel& pixel, int width, int height)
+{
+#ifndef __CUDACC__
+    const gpu::cpu::TexelGrid texels(image);
+    if (directReads(texels, width, height)) return texels.at(pixel.x, pixel.y);
+#endif
+    return readImage(image, pixel.u, pixel.v);
+}
+
 __device__ inline void writePixel(cudaSurfaceObject_t surface, const GlassPixel& pixel, float4 value)
 {
     surf2Dwrite(value, surface, pixel.x * static_cast<int>(sizeof(float4)), pixel.y);
@@ -125,6 +153,11 @@ __device__ inline float mirrorCoord(float t)
     return static_cast<float>(1.0 - fabs(2.0 * static_cast<double>(fraction) - 1.0));
 }
 
+__device__ inline float2 centralDifference(float right, float left, float below, float above)
+{
+    return make_float2((right - left) * 0.5f, (below - above) * 0.5f);
+}
+
 // Central difference of the height channel (z) at (u, v), one texel each way;
 // the frame border repeats its edge texel for the missing neighbour.
 __device__ inline float2 calculateGradient(cudaTextureObject_t image, float u, float v, float texelWidth,
@@ -134,7 +167,27 @@ __device__ inline float2 calculateGradient(cudaTextureObject_t image, float u, f
     const float left = readImage(image, u - texelWidth, v).z;
     const float below = readImage(image, u, v + texelHeight).z;
     const float above = readImage(image, u, v - texelHeight).z;
-    return make_float2((right - left) * 0.5f, (below - above) * 0.5f);
+    return centralDifference(right, left, below, above);
+}
+
+// calculateGradient at the calling thread's own pixel centre, in a frame of
+// width x height.
+__device__ inline float2 pixelGradient(cudaTextureObject_t image, const GlassPixel& pixel, int width, int height)
+{
+#ifndef __CUDACC__
+    // Reads one pixel away; beyond the frame they land on the centre of the
+    // texel past the edge, which clamping turns into the edge texel.
+    const gpu::cpu::TexelGrid texels(image);
+    if (directReads(texels, width, height)) {
+        const float right = texels.at(min(pixel.x + 1, width - 1), pixel.y).z;
+        const float left = texels.at(max(pixel.x - 1, 0), pixel.y).z;
+        const float below = texels.at(pixel.x, min(pixel.y + 1, height - 1)).z;
+        const float above = texels.at(pixel.x, max(pixel.y - 1, 0)).z;
+        return centralDifference(right, left, below, above);
+    }
+#endif
+    return calculateGradient(image, pixel.u, pixel.v, __frcp_rn(static_cast<float>(width)),
+                             __frcp_rn(static_cast<float>(height)));
 }
 
 // ---- Procedural noise ---------------------------------------------------------------

@@ -36,41 +36,44 @@ __device__ bool outsideFrame(float u, float v)
 }
 
 #ifndef __CUDACC__
-// The CPU reads texels directly (gpu/CpuTexelGrid.h) where it knows which
-// texel a read lands on. A neighbour read at u = u0 + o * stepU, with
-// u0 = (x + 0.5) / W and stepU = step / W (o = -1, 0, 1; every operation
-// rounded to float, or u0 + o / W in one fused step when seeding) lies within
-// 1.6 * 2^-23 of (x + o * step + 0.5) / W whenever it is inside [0, 1]. For
-// W <= 8192 that is less than 1/512 of a texel: the read lands on the centre
-// of texel x + o * step and returns it unchanged. A texel index outside
-// [0, W) puts u at least half a texel beyond 0 or 1, so the frame test agrees
-// with the index test. The same holds for v and H. Larger frames, and
-// textures of another size, read as the GPU does.
-constexpr int JFA_DIRECT_READ_LIMIT = 8192;
+// The columns and rows of the neighbours `step` pixels away (offsets -1, 0,
+// 1), negative where they leave the frame.
+struct NeighbourTexels {
+    int columns[3];
+    int rows[3];
+};
 
-__device__ bool directReads(const gpu::cpu::TexelGrid& texels, int width, int height)
+__device__ NeighbourTexels neighbourTexels(const GlassPixel& pixel, int step, int width, int height)
 {
-    return width <= JFA_DIRECT_READ_LIMIT && height <= JFA_DIRECT_READ_LIMIT && texels.spans(width, height);
+    NeighbourTexels texels;
+    for (int k = 0; k < 3; ++k) {
+        const int column = pixel.x + (k - 1) * step;
+        const int row = pixel.y + (k - 1) * step;
+        texels.columns[k] = column < width ? column : -1;
+        texels.rows[k] = row < height ? row : -1;
+    }
+    return texels;
 }
 
-// The neighbour at offset i, `step` pixels away; false when it is outside the frame.
-__device__ bool neighbourTexel(const GlassPixel& pixel, int i, int step, int width, int height, int& column, int& row)
+// The texel of neighbour i; false when it is outside the frame.
+__device__ bool neighbourTexel(const NeighbourTexels& texels, int i, int& column, int& row)
 {
-    column = pixel.x + JFA_OFFSETS[i].x * step;
-    row = pixel.y + JFA_OFFSETS[i].y * step;
-    return column >= 0 && column < width && row >= 0 && row < height;
+    column = texels.columns[JFA_OFFSETS[i].x + 1];
+    row = texels.rows[JFA_OFFSETS[i].y + 1];
+    return column >= 0 && row >= 0;
 }
 
 __device__ bool findEdgeDirect(const GlassPixel& pixel, cudaTextureObject_t heightMap, bool inside, float threshold,
                                int width, int height, bool& edge)
 {
+    // The neighbours are reads one pixel away (GlassDevice.h).
     const gpu::cpu::TexelGrid texels(heightMap);
     if (!directReads(texels, width, height)) return false;
+    const NeighbourTexels neighbours = neighbourTexels(pixel, 1, width, height);
     edge = false;
     for (int i = 0; i < 8 && !edge; ++i) {
         int column, row;
-        if (neighbourTexel(pixel, i, 1, width, height, column, row))
-            edge = (texels.at(column, row).w >= threshold) != inside;
+        if (neighbourTexel(neighbours, i, column, row)) edge = (texels.at(column, row).w >= threshold) != inside;
     }
     return true;
 }
@@ -124,16 +127,17 @@ __device__ void keepNearer(const GlassPixel& pixel, float4 candidate, float w, f
 __device__ bool floodPixelDirect(const GlassPixel& pixel, cudaTextureObject_t previous, int step, float w, float h,
                                  int width, int height, NearestSeed& nearest, float& alpha)
 {
+    // The neighbours are reads `step` pixels away (GlassDevice.h).
     const gpu::cpu::TexelGrid texels(previous);
     if (!directReads(texels, width, height)) return false;
     const float4 own = texels.at(pixel.x, pixel.y);
     nearest = NearestSeed{own.x, own.y, fabsf(own.z)};
     alpha = own.w;
+    const NeighbourTexels neighbours = neighbourTexels(pixel, step, width, height);
 #pragma GCC unroll 8
     for (int i = 0; i < 8; ++i) {
         int column, row;
-        if (neighbourTexel(pixel, i, step, width, height, column, row))
-            keepNearer(pixel, texels.at(column, row), w, h, nearest);
+        if (neighbourTexel(neighbours, i, column, row)) keepNearer(pixel, texels.at(column, row), w, h, nearest);
     }
     return true;
 }
@@ -172,16 +176,16 @@ __global__ void jfa_coreKernel(GLASS_KERNEL_PARAMETERS)
 
     const cudaTextureObject_t source = sourceTexture(sources, GLASS_SOURCE_SLOT);
     if (!boolParameter(params, GLASS_BEVEL_ENABLE)) {
-        writePixel(outputSurface, pixel, readImage(source, pixel.u, pixel.v));
+        writePixel(outputSurface, pixel, readOwnPixel(source, pixel, system.width, system.height));
         return;
     }
 
     const cudaTextureObject_t heightMap = sourceTexture(sources, GLASS_HEIGHT_MAP_SLOT);
     const float threshold = floatParameter(params, GLASS_JFA_THRESHOLD);
-    const bool inside = readImage(heightMap, pixel.u, pixel.v).w >= threshold;
+    const bool inside = readOwnPixel(heightMap, pixel, system.width, system.height).w >= threshold;
     float4 result;
     if (system.currentExecution == 0) {
-        const float sourceAlpha = readImage(source, pixel.u, pixel.v).w;
+        const float sourceAlpha = readOwnPixel(source, pixel, system.width, system.height).w;
         result = seedPixel(pixel, heightMap, inside, threshold, sourceAlpha, system.width, system.height);
     } else {
         const int step = getJFAStepSize(system.currentExecution, system.width, system.height);

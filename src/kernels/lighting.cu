@@ -61,8 +61,9 @@ __global__ void lightingKernel(GLASS_KERNEL_PARAMETERS)
     GlassPixel pixel;
     if (!pixelOfThread(system.width, system.height, pixel)) return;
 
-    const float4 frosted = readImage(workingImageTex, pixel.u, pixel.v);
-    const float4 surface = readImage(sourceTexture(sources, GLASS_MASK_SURFACE_SLOT), pixel.u, pixel.v);
+    const float4 frosted = readOwnPixel(workingImageTex, pixel, system.width, system.height);
+    const float4 surface =
+        readOwnPixel(sourceTexture(sources, GLASS_MASK_SURFACE_SLOT), pixel, system.width, system.height);
     const float glass = surface.w;
     const float3 tint = colorParameter(params, GLASS_GLASS_COLOR);
     float3 colour =
@@ -77,8 +78,10 @@ __global__ void lightingKernel(GLASS_KERNEL_PARAMETERS)
     }
 
     if (boolParameter(params, GLASS_CLIP_TO_ORIGINAL_MASK)) {
-        const float alpha = readImage(sourceTexture(sources, GLASS_HEIGHT_MAP_SLOT), pixel.u, pixel.v).w;
-        const float4 source = readImage(sourceTexture(sources, GLASS_SOURCE_SLOT), pixel.u, pixel.v);
+        const float alpha =
+            readOwnPixel(sourceTexture(sources, GLASS_HEIGHT_MAP_SLOT), pixel, system.width, system.height).w;
+        const float4 source =
+            readOwnPixel(sourceTexture(sources, GLASS_SOURCE_SLOT), pixel, system.width, system.height);
         colour = make_float3(colour.x * alpha + source.x * (1.0f - alpha), colour.y * alpha + source.y * (1.0f - alpha),
                              colour.z * alpha + source.z * (1.0f - alpha));
     }

@@ -44,9 +44,11 @@ __device__ float bevelHeight(const AnimatedParameters& params, float distance, i
 __device__ float4 bevelPass(const GlassPixel& pixel, const SourceConnections& sources, const AnimatedParameters& params,
                             const SystemParameters& system)
 {
-    const float alpha = readImage(sourceTexture(sources, GLASS_HEIGHT_MAP_SLOT), pixel.u, pixel.v).w;
+    const float alpha =
+        readOwnPixel(sourceTexture(sources, GLASS_HEIGHT_MAP_SLOT), pixel, system.width, system.height).w;
     if (!boolParameter(params, GLASS_BEVEL_ENABLE)) return make_float4(alpha, alpha, alpha, alpha);
-    const float distance = readImage(sourceTexture(sources, GLASS_DISTANCE_FIELD_SLOT), pixel.u, pixel.v).z;
+    const float distance =
+        readOwnPixel(sourceTexture(sources, GLASS_DISTANCE_FIELD_SLOT), pixel, system.width, system.height).z;
     const float m0 = fmaxf(alpha, bevelHeight(params, distance, system.width, system.height, system.time));
     return make_float4(m0, m0, m0, m0);
 }
@@ -91,7 +93,8 @@ __device__ float4 noisePass(const GlassPixel& pixel, float4 previous, const Sour
     const float dampen = floatParameter(params, GLASS_IMPERFECTION_MASK_DAMPEN);
     if (dampen > 0.0f) {
         // Dampened by the HeightMap's own alpha, not the softened mask.
-        const float alpha = readImage(sourceTexture(sources, GLASS_HEIGHT_MAP_SLOT), pixel.u, pixel.v).w;
+        const float alpha =
+            readOwnPixel(sourceTexture(sources, GLASS_HEIGHT_MAP_SLOT), pixel, system.width, system.height).w;
         amplitude = amplitude * (1.0f - dampen * alpha);
     }
     return make_float4(previous.x, previous.y, mask * (1.0f + amplitude * noise), mask);
@@ -123,12 +126,13 @@ __global__ void prepare_masksKernel(GLASS_KERNEL_PARAMETERS)
                            .w;
         }
         break;
-    case 3: result = noisePass(pixel, readImage(workingImageTex, pixel.u, pixel.v), sources, params, system); break;
+    case 3:
+        result = noisePass(pixel, readOwnPixel(workingImageTex, pixel, system.width, system.height), sources, params,
+                           system);
+        break;
     case 4: {
-        const float4 previous = readImage(workingImageTex, pixel.u, pixel.v);
-        const float2 gradient =
-            calculateGradient(workingImageTex, pixel.u, pixel.v, __frcp_rn(static_cast<float>(system.width)),
-                              __frcp_rn(static_cast<float>(system.height)));
+        const float4 previous = readOwnPixel(workingImageTex, pixel, system.width, system.height);
+        const float2 gradient = pixelGradient(workingImageTex, pixel, system.width, system.height);
         result = make_float4(gradient.x, gradient.y, previous.z, previous.w);
         break;
     }

@@ -24,7 +24,8 @@ __global__ void refractKernel(GLASS_KERNEL_PARAMETERS)
     if (!pixelOfThread(system.width, system.height, pixel)) return;
 
     const cudaTextureObject_t source = sourceTexture(sources, GLASS_SOURCE_SLOT);
-    const float4 surface = readImage(sourceTexture(sources, GLASS_MASK_SURFACE_SLOT), pixel.u, pixel.v);
+    const float4 surface =
+        readOwnPixel(sourceTexture(sources, GLASS_MASK_SURFACE_SLOT), pixel, system.width, system.height);
     const float strength = floatParameter(params, GLASS_REFRACTIVE_INDEX);
     const float offsetU = (strength * surface.x) * 0.01f;
     const float offsetV = (strength * surface.y) * 0.01f;
