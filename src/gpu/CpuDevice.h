@@ -22,6 +22,9 @@ inline thread_local uint3 blockIdx{0, 0, 0};
 inline thread_local dim3 blockDim{1, 1, 1};
 inline thread_local dim3 gridDim{1, 1, 1};
 
+// Whether the running launch runs the kernels' x86-64-v3 form (gpu/Device.h).
+inline thread_local bool runsX86_64_v3 = false;
+
 // A texture handle as this thread resolved it for the running launch.
 struct ResolvedTexture {
     cudaTextureObject_t handle = 0;
@@ -109,8 +112,8 @@ inline void surfaceRead(cudaSurfaceObject_t surface, int x, int y, cudaSurfaceBo
     }
 }
 
-template <typename... Params, std::size_t... I>
-void runBlockWith(void (*kernel)(Params...), void** args, std::index_sequence<I...>)
+template <auto kernel, typename... Params, std::size_t... I>
+void runBlockWith(void** args, std::index_sequence<I...>)
 {
     (void)args;  // a kernel without parameters reads none
     const dim3 block = blockDim;
@@ -125,11 +128,13 @@ void runBlockWith(void (*kernel)(Params...), void** args, std::index_sequence<I.
 }
 
 // Runs every thread of the block blockIdx, one after the other, each with its
-// own copies of the launch's arguments, as CUDA passes them.
-template <typename... Params>
-void runBlock(void (*kernel)(Params...), void** args)
+// own copies of the launch's arguments, as CUDA passes them. The kernel is a
+// template argument, so that the block's loop calls it directly and can
+// inline it; the second argument only names its parameter types.
+template <auto kernel, typename... Params>
+void runBlock(void** args, void (*)(Params...))
 {
-    runBlockWith(kernel, args, std::index_sequence_for<Params...>{});
+    runBlockWith<kernel, Params...>(args, std::index_sequence_for<Params...>{});
 }
 
 }  // namespace gpu::cpu

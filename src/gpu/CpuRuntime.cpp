@@ -93,6 +93,12 @@ cudaError_t arrayRegionStart(const cpu::ArrayObject& array, std::size_t wOffset,
 
 std::atomic<unsigned long long> launchSerials{0};
 
+bool cpuHasX86_64_v3()
+{
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("x86-64-v3");
+}
+
 // One launch as its worker threads see it. Workers claim whole rows of blocks
 // at a time (or single blocks when there are too few rows to share), so that
 // neighbouring blocks, which read overlapping texels, run on the same core.
@@ -100,6 +106,7 @@ struct Launch {
     const CpuRuntime* runtime;
     unsigned long long serial;
     bool fastSampling;
+    bool x86_64_v3;
     CpuKernelEntry entry;
     dim3 grid;
     dim3 block;
@@ -162,7 +169,9 @@ void launchWorker(unsigned int, unsigned int, void* arg)
 {
     Launch& launch = *static_cast<Launch*>(arg);
     Launch* previous = currentLaunch;
+    const bool previousBuild = cpu::runsX86_64_v3;
     currentLaunch = &launch;
+    cpu::runsX86_64_v3 = launch.x86_64_v3;
     forgetResolvedHandles();
     cpu::generalFetchesOfThread = 0;
     try {
@@ -173,10 +182,16 @@ void launchWorker(unsigned int, unsigned int, void* arg)
     }
     forgetResolvedHandles();
     launch.generalFetches += cpu::generalFetchesOfThread;
+    cpu::runsX86_64_v3 = previousBuild;
     currentLaunch = previous;
 }
 
 }  // namespace
+
+CpuRuntime::CpuRuntime()
+{
+    setKernelBuild(CpuKernelBuild::X86_64_V3);
+}
 
 void CpuRuntime::setParallelFor(ParallelFor* parallel)
 {
@@ -186,6 +201,11 @@ void CpuRuntime::setParallelFor(ParallelFor* parallel)
 void CpuRuntime::setFastSampling(bool enabled)
 {
     fastSampling.store(enabled);
+}
+
+void CpuRuntime::setKernelBuild(CpuKernelBuild build)
+{
+    kernelBuild.store(build == CpuKernelBuild::X86_64_V3 && cpuHasX86_64_v3() ? build : CpuKernelBuild::Baseline);
 }
 
 void CpuRuntime::setLaunchObserver(LaunchObserver* observer)
@@ -627,6 +647,7 @@ void CpuRuntime::runLaunch(const Kernel& kernel, dim3 grid, dim3 block, void** a
     launch.runtime = this;
     launch.serial = ++launchSerials;
     launch.fastSampling = fastSampling.load();
+    launch.x86_64_v3 = kernelBuild.load() == CpuKernelBuild::X86_64_V3;
     launch.entry = kernel.cpu;
     launch.grid = grid;
     launch.block = block;

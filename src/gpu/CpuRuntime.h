@@ -29,9 +29,15 @@ public:
     virtual void launched(const Kernel& kernel, double seconds) = 0;
 };
 
+// The compiled forms of each kernel: one for any x86-64 CPU, one for
+// x86-64-v3 (AVX2 and FMA), where fmaf, floorf and their kin are single
+// instructions. Both round every operation alike, so they compute the same
+// bits.
+enum class CpuKernelBuild { Baseline, X86_64_V3 };
+
 class CpuRuntime final : public Runtime {
 public:
-    CpuRuntime() = default;
+    CpuRuntime();
     ~CpuRuntime() override = default;
 
     // Non-owning; the ParallelFor must outlive every later launch. Null runs
@@ -42,6 +48,11 @@ public:
     // sampler instead of its fast paths. The results are the same bit for
     // bit; tests render both ways to prove it.
     void setFastSampling(bool enabled);
+
+    // The form of the kernels later launches run: x86-64-v3 by default where
+    // the CPU has it; always the baseline where it does not. Tests render
+    // both ways to prove they agree.
+    void setKernelBuild(CpuKernelBuild build);
 
     // Non-owning; the observer must outlive every later launch. Null stops
     // the reports.
@@ -144,6 +155,7 @@ private:
 
     std::atomic<ParallelFor*> parallelFor{nullptr};
     std::atomic<bool> fastSampling{true};
+    std::atomic<CpuKernelBuild> kernelBuild{CpuKernelBuild::Baseline};
     std::atomic<LaunchObserver*> launchObserver{nullptr};
     std::atomic<unsigned long long> generalFetches{0};
 };

@@ -57,11 +57,25 @@
 #define __launch_bounds__(...)
 #define __align__(n) __attribute__((aligned(n)))
 
+// The entry runs a whole block with the kernel inlined, in the form the
+// launch chose (gpu::CpuKernelBuild): built for any x86-64, or for x86-64-v3.
 #define VITREL_KERNEL_ENTRY(name)                                                                                      \
+    __attribute__((flatten)) static void vitrelCpuKernelBaseline_##name(void** args)                                   \
+    {                                                                                                                  \
+        ::gpu::cpu::runBlock<&name>(args, &name);                                                                      \
+    }                                                                                                                  \
+    __attribute__((target("arch=x86-64-v3"), flatten)) static void vitrelCpuKernelV3_##name(void** args)               \
+    {                                                                                                                  \
+        ::gpu::cpu::runBlock<&name>(args, &name);                                                                      \
+    }                                                                                                                  \
     void vitrelCpuKernel_##name(void** args);                                                                          \
     void vitrelCpuKernel_##name(void** args)                                                                           \
     {                                                                                                                  \
-        ::gpu::cpu::runBlock(&name, args);                                                                             \
+        if (::gpu::cpu::runsX86_64_v3) {                                                                               \
+            vitrelCpuKernelV3_##name(args);                                                                            \
+        } else {                                                                                                       \
+            vitrelCpuKernelBaseline_##name(args);                                                                      \
+        }                                                                                                              \
     }
 
 using gpu::cudaBoundaryModeClamp;

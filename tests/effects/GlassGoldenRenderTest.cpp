@@ -2,6 +2,7 @@
 // small frame per feature, odd sizes, host and device memory, every edge
 // mode. The checksums were taken with the CPU backend's general sampler; each
 // case must reproduce them bit for bit with its fast paths and without them,
+// in the kernels' baseline build and their x86-64-v3 build,
 // so no speed-up may change a single bit of any render.
 //
 // The checksums hold for this platform's libm: the kernels call powf and
@@ -126,7 +127,7 @@ struct GoldenCase {
     std::uint64_t golden;
 };
 
-std::uint64_t render(const GoldenCase& c, bool fastSampling)
+std::uint64_t render(const GoldenCase& c, bool fastSampling, gpu::CpuKernelBuild build)
 {
     static BackendMemory deviceMemory;
     ImageLayout layout;
@@ -140,16 +141,18 @@ std::uint64_t render(const GoldenCase& c, bool fastSampling)
     instance.clip("HeightMap")->setImage(heightMapImage(bounds, layout));
     instance.clip("Output")->setImage(output);
     gpu::cpuRuntime().setFastSampling(fastSampling);
+    gpu::cpuRuntime().setKernelBuild(build);
     vitrel::host::RenderRequest request;
     request.time = 3.0;
     const OfxStatus status = instance.render(request).status;
     gpu::cpuRuntime().setFastSampling(true);
+    gpu::cpuRuntime().setKernelBuild(gpu::CpuKernelBuild::X86_64_V3);
     linked.plugin.destroyInstance(instance);
     EXPECT_EQ(status, kOfxStatOK);
     return checksum(*output);
 }
 
-TEST(GlassGoldenRenderTest, RendersMatchTheirGoldenChecksumsOnEverySamplingPath)
+TEST(GlassGoldenRenderTest, RendersMatchTheirGoldenChecksumsOnEverySamplingPathAndKernelBuild)
 {
     const Settings bevel = {{"bevel_enable", {1.0}}, {"bevel_distance", {0.2}}, {"bevel_height", {0.3}}};
     // Steep noise under strong refraction: reads land beyond the frame edges.
@@ -186,10 +189,10 @@ TEST(GlassGoldenRenderTest, RendersMatchTheirGoldenChecksumsOnEverySamplingPath)
     };
     for (const GoldenCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::uint64_t general = render(c, false);
-        const std::uint64_t fast = render(c, true);
-        EXPECT_EQ(general, c.golden);
-        EXPECT_EQ(fast, c.golden);
+        EXPECT_EQ(render(c, false, gpu::CpuKernelBuild::Baseline), c.golden) << "general sampler";
+        EXPECT_EQ(render(c, true, gpu::CpuKernelBuild::Baseline), c.golden) << "fast sampling";
+        // Where the CPU lacks x86-64-v3 this renders the baseline build again.
+        EXPECT_EQ(render(c, true, gpu::CpuKernelBuild::X86_64_V3), c.golden) << "x86-64-v3 build";
     }
 }
 
