@@ -14,15 +14,16 @@ __global__ void frostKernel(GLASS_KERNEL_PARAMETERS)
     if (!pixelOfThread(system.width, system.height, pixel)) return;
     if (system.currentExecution > 1) return;  // two executions; any further one writes nothing
 
-    const float mask = readImage(sourceTexture(sources, GLASS_MASK_SURFACE_SLOT), pixel.u, pixel.v).w;
+    const int width = system.width, height = system.height;
+    const float mask = readOwnPixel(sourceTexture(sources, GLASS_MASK_SURFACE_SLOT), pixel, width, height).w;
     const float radius = floatParameter(params, GLASS_FROSTED_PREBLUR) * mask;
     if (!blurApplies(radius)) {
-        writePixel(outputSurface, pixel, readImage(workingImageTex, pixel.u, pixel.v));
+        writePixel(outputSurface, pixel, readOwnPixel(workingImageTex, pixel, width, height));
         return;
     }
     const BlurDirection direction = system.currentExecution == 0 ? BlurDirection::Horizontal : BlurDirection::Vertical;
     writePixel(outputSurface, pixel,
-               separableGaussian(workingImageTex, pixel.u, pixel.v, radius, direction, system.width, system.height));
+               separableGaussian(workingImageTex, pixel.u, pixel.v, radius, direction, width, height));
 }
 
 VITREL_KERNEL_ENTRY(frostKernel)

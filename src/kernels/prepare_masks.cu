@@ -114,12 +114,12 @@ __global__ void prepare_masksKernel(GLASS_KERNEL_PARAMETERS)
                              ? separableGaussian(workingImageTex, pixel.u, pixel.v, softness, BlurDirection::Horizontal,
                                                  system.width, system.height)
                                    .w
-                             : readImage(workingImageTex, pixel.u, pixel.v).w;
+                             : readOwnPixel(workingImageTex, pixel, system.width, system.height).w;
         result = make_float4(m1, m1, m1, m1);
         break;
     }
     case 2:
-        result = readImage(workingImageTex, pixel.u, pixel.v);
+        result = readOwnPixel(workingImageTex, pixel, system.width, system.height);
         if (blurApplies(softness)) {
             result.w = separableGaussian(workingImageTex, pixel.u, pixel.v, softness, BlurDirection::Vertical,
                                          system.width, system.height)

@@ -23,9 +23,10 @@ struct Scene {
     Image surface;
 };
 
-Image frosted(const Scene& scene, float amount, int executions = 2)
+Image frosted(const Scene& scene, float amount, int executions = 2, bool fastSampling = true)
 {
     KernelRunner runner;
+    runner.runtime.setFastSampling(fastSampling);
     AnimatedParameters params = documentDefaults();
     params.floatValues[GLASS_FROSTED_PREBLUR] = amount;
     const SourceConnections sources = KernelRunner::sources({0, 0, 0, 0, runner.upload(scene.surface)});
@@ -69,6 +70,30 @@ TEST(FrostKernelTest, BlursAllChannelsInsideTheGlassOnly)
     const Image third = runner.pass(frost, width, height, 2, runner.upload(scene.picture),
                                     KernelRunner::sources({0, 0, 0, 0, runner.upload(scene.surface)}), params);
     for (const float4& p : third.pixels) EXPECT_EQ(p.x, -7.0f);
+}
+
+TEST(FrostKernelTest, DirectReadsGiveTheSamplersBitsUpToTheirSizeLimitAndBeyondIt)
+{
+    // Masks from 0 to 1 make radii that pass pixels through, blur a little and
+    // change from pixel to pixel; the sizes lie at and past the width and
+    // height up to which the CPU reads a pixel's own texel directly.
+    const struct {
+        int width, height;
+    } sizes[] = {
+        {37, 23}, {GLASS_DIRECT_READ_LIMIT, 1}, {GLASS_DIRECT_READ_LIMIT + 1, 1}, {1, GLASS_DIRECT_READ_LIMIT + 1}};
+    for (const auto& size : sizes) {
+        SCOPED_TRACE(testing::Message() << size.width << " x " << size.height);
+        Scene scene(size.width, size.height);
+        scene.surface = Image(size.width, size.height, [](int x, int y) {
+            return float4{0, 0, 0, static_cast<float>((x * 7 + y * 3) % 5) / 4.0f};
+        });
+        const Image fast = frosted(scene, 2.0f, 2, true);
+        const Image general = frosted(scene, 2.0f, 2, false);
+        int differing = 0;
+        for (size_t i = 0; i < fast.pixels.size(); ++i)
+            differing += sameBits(fast.pixels[i], general.pixels[i]) ? 0 : 1;
+        EXPECT_EQ(differing, 0);
+    }
 }
 
 }  // namespace
