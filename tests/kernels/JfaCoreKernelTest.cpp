@@ -144,33 +144,18 @@ TEST(JfaCoreKernelTest, EdgePixelsSeedThemselvesAtBothSidesOfTheBoundary)
 // at the frame sizes where that stops and with a HeightMap of another size.
 TEST(JfaCoreKernelTest, DirectNeighbourReadsMatchTextureReads)
 {
-    const struct {
-        int width, height;
-        int mapWidth, mapHeight;
-    } cases[] = {{8192, 3, 8192, 3}, {8193, 2, 8193, 2}, {2, 8193, 2, 8193}, {37, 23, 36, 23}};
-    for (const auto& c : cases) {
+    for (const DirectReadCase& c : directReadCases) {
         SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
-        const Image heightMap(c.mapWidth, c.mapHeight, [](int x, int y) {
+        const Image heightMap(c.imageWidth, c.imageHeight, [](int x, int y) {
             return float4{0, 0, 0, (x / 700 + y / 700 + x % 5 + y) % 3 == 0 ? 1.0f : 0.0f};
         });
         const Image source(c.width, c.height, [](int x, int y) { return float4{0, 0, 0, 0.001f * (x + y)}; });
-        std::vector<Image> fields;
-        for (const bool fastSampling : {true, false}) {
-            KernelRunner runner;
-            runner.runtime.setFastSampling(fastSampling);
+        expectSamplingPathsAgree([&](KernelRunner& runner) {
             AnimatedParameters params = documentDefaults();
             params.boolValues[GLASS_BEVEL_ENABLE] = 1;
-            fields.push_back(runner.process(VITREL_KERNEL(jfa_coreKernel), c.width, c.height, jfaExecutions, 0,
-                                            KernelRunner::sources({runner.upload(source), runner.upload(heightMap)}),
-                                            params));
-        }
-        int mismatches = 0;
-        for (size_t i = 0; i < fields[0].pixels.size() && mismatches < 5; ++i) {
-            if (sameBits(fields[0].pixels[i], fields[1].pixels[i])) continue;
-            ++mismatches;
-            ADD_FAILURE() << "pixel " << i % c.width << "," << i / c.width << ": " << fields[0].pixels[i].z
-                          << " direct, " << fields[1].pixels[i].z << " through the texture";
-        }
+            return runner.process(VITREL_KERNEL(jfa_coreKernel), c.width, c.height, jfaExecutions, 0,
+                                  KernelRunner::sources({runner.upload(source), runner.upload(heightMap)}), params);
+        });
     }
 }
 

@@ -188,29 +188,16 @@ TEST(PrepareMasksKernelTest, GradientIsHalfTheCentralDifferenceOfTheHeight)
 // beyond, and with an image of another size than the frame.
 TEST(PrepareMasksKernelTest, DirectGradientReadsMatchTextureReads)
 {
-    const struct {
-        int width, height;
-        int imageWidth, imageHeight;
-    } cases[] = {{8192, 2, 8192, 2}, {8193, 2, 8193, 2}, {2, 8192, 2, 8192}, {6, 5, 7, 5}};
-    for (const auto& c : cases) {
+    for (const DirectReadCase& c : directReadCases) {
         SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
         const Image working(c.imageWidth, c.imageHeight, [](int x, int y) {
             const float z = x % 7 == 3 ? std::numeric_limits<float>::signaling_NaN() : float(x % 13) - 0.25f * y;
             return float4{0, 0, x % 5 == 1 ? -0.0f : z, 0.5f};
         });
-        std::vector<Image> gradients;
-        for (const bool fastSampling : {true, false}) {
-            KernelRunner runner;
-            runner.runtime.setFastSampling(fastSampling);
-            gradients.push_back(runner.pass(prepareMasks, c.width, c.height, 4, runner.upload(working),
-                                            KernelRunner::sources({0, 0}), documentDefaults()));
-        }
-        int mismatches = 0;
-        for (size_t i = 0; i < gradients[0].pixels.size() && mismatches < 5; ++i) {
-            if (sameBits(gradients[0].pixels[i], gradients[1].pixels[i])) continue;
-            ++mismatches;
-            ADD_FAILURE() << "pixel " << i % c.width << "," << i / c.width;
-        }
+        expectSamplingPathsAgree([&](KernelRunner& runner) {
+            return runner.pass(prepareMasks, c.width, c.height, 4, runner.upload(working),
+                               KernelRunner::sources({0, 0}), documentDefaults());
+        });
     }
 }
 
