@@ -122,7 +122,7 @@ std::vector<float4> blurTestImage(int width, int height, bool specials)
     const float special[] = {NAN, INFINITY, -INFINITY, 3.0f * std::numeric_limits<float>::denorm_min(), -0.0f};
     std::vector<float4> image(static_cast<size_t>(width) * height);
     for (size_t i = 0; i < image.size(); ++i) {
-        const auto n = static_cast<int>(i);
+        const auto n = static_cast<long long>(i);
         image[i] = float4{float(n * 7919 % 1000) / 997.0f - 0.3f, float(n * 104729 % 883) / 881.0f, float(n % 13),
                           1.0f - float(n * 31 % 17) / 16.0f};
         if (specials && n % 53 == 7) image[i].y = special[(n / 53) % 5];
