@@ -16,14 +16,20 @@
 
 namespace gpu::cpu {
 
+// Per-thread state that kernel code reads at every pixel. All of it lives in
+// the one module that runs the kernels, so its addresses are offsets from one
+// base: in a plug-in module that base takes one __tls_get_addr call, which
+// the compiler can share, instead of one call per variable and access.
+#define VITREL_KERNEL_THREAD_STATE [[gnu::tls_model("local-dynamic")]] inline thread_local
+
 // Each CPU thread that runs kernel code sees its own indices.
-inline thread_local uint3 threadIdx{0, 0, 0};
-inline thread_local uint3 blockIdx{0, 0, 0};
-inline thread_local dim3 blockDim{1, 1, 1};
-inline thread_local dim3 gridDim{1, 1, 1};
+VITREL_KERNEL_THREAD_STATE uint3 threadIdx{0, 0, 0};
+VITREL_KERNEL_THREAD_STATE uint3 blockIdx{0, 0, 0};
+VITREL_KERNEL_THREAD_STATE dim3 blockDim{1, 1, 1};
+VITREL_KERNEL_THREAD_STATE dim3 gridDim{1, 1, 1};
 
 // Whether the running launch runs the kernels' x86-64-v3 form (gpu/Device.h).
-inline thread_local bool runsX86_64_v3 = false;
+VITREL_KERNEL_THREAD_STATE bool runsX86_64_v3 = false;
 
 // A texture handle as this thread resolved it for the running launch.
 struct ResolvedTexture {
@@ -38,7 +44,7 @@ struct ResolvedTexture {
 // and handle rather than once per fetch. Each launch clears them on every
 // thread it runs on, when it starts there and when it ends.
 inline constexpr unsigned int resolvedTextureSlots = 16;
-inline thread_local ResolvedTexture resolvedTextures[resolvedTextureSlots];
+VITREL_KERNEL_THREAD_STATE ResolvedTexture resolvedTextures[resolvedTextureSlots];
 
 // Looks a handle up for the running launch and records it in its slot.
 const ResolvedTexture& resolveTexture(cudaTextureObject_t texture);
@@ -70,7 +76,7 @@ struct ResolvedSurface {
     long long height = 0;
 };
 inline constexpr unsigned int resolvedSurfaceSlots = 4;
-inline thread_local ResolvedSurface resolvedSurfaces[resolvedSurfaceSlots];
+VITREL_KERNEL_THREAD_STATE ResolvedSurface resolvedSurfaces[resolvedSurfaceSlots];
 
 // Accesses through a handle this thread has not resolved, or touching a byte
 // outside the surface, or misaligned (CpuRuntime.cpp).
