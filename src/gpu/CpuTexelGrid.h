@@ -27,10 +27,10 @@ public:
     }
 
     // Texel (column, row), inside the texture.
-    float4 at(int column, int row) const
-    {
-        return clampSampler::centreTexel(view->base + static_cast<std::size_t>(row) * view->pitch, column);
-    }
+    float4 at(int column, int row) const { return clampSampler::centreTexel(texels(row), column); }
+
+    // The texels of a row inside the texture, four floats each, column 0 first.
+    const unsigned char* texels(int row) const { return view->base + static_cast<std::size_t>(row) * view->pitch; }
 
 private:
     const ClampLinearView* view = nullptr;

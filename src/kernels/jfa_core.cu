@@ -22,13 +22,11 @@
 // Source instead.
 
 #include "kernels/GlassKernel.h"
+#include "kernels/JumpFlooding.h"
 
-// The eight neighbours, in the order both seeding and flooding visit them.
-__constant__ const int2 JFA_OFFSETS[8] = {{-1, -1}, {0, -1}, {1, -1}, {-1, 0}, {1, 0}, {-1, 1}, {0, 1}, {1, 1}};
-
-constexpr float JFA_NO_SEED = -2.0f;
-constexpr float JFA_UNKNOWN_DISTANCE = 1e10f;
-constexpr float JFA_EDGE_DISTANCE = 0.001f;
+#ifndef __CUDACC__
+#include "kernels/CpuJfaRun.h"
+#endif
 
 __device__ bool outsideFrame(float u, float v)
 {
@@ -171,6 +169,11 @@ __device__ float4 floodPixel(const GlassPixel& pixel, cudaTextureObject_t previo
 
 __global__ void jfa_coreKernel(GLASS_KERNEL_PARAMETERS)
 {
+#ifndef __CUDACC__
+    // Most calls only take their result from the run of pixels an earlier
+    // call of the same row computed.
+    if (glass_cpu::writeKeptJfaResult(sources, outputSurface)) return;
+#endif
     GlassPixel pixel;
     if (!pixelOfThread(system.width, system.height, pixel)) return;
 
@@ -182,6 +185,15 @@ __global__ void jfa_coreKernel(GLASS_KERNEL_PARAMETERS)
 
     const cudaTextureObject_t heightMap = sourceTexture(sources, GLASS_HEIGHT_MAP_SLOT);
     const float threshold = floatParameter(params, GLASS_JFA_THRESHOLD);
+#ifndef __CUDACC__
+    // A run of pixels of the row computed at once, where the CPU reads texels directly.
+    float4 first;
+    if (glass_cpu::jfaRunResult(pixel, heightMap, source, workingImageTex, threshold, system.currentExecution,
+                                system.width, system.height, first)) {
+        writePixel(outputSurface, pixel, first);
+        return;
+    }
+#endif
     const bool inside = readOwnPixel(heightMap, pixel, system.width, system.height).w >= threshold;
     float4 result;
     if (system.currentExecution == 0) {

@@ -140,16 +140,22 @@ TEST(JfaCoreKernelTest, EdgePixelsSeedThemselvesAtBothSidesOfTheBoundary)
 }
 
 // The CPU reads neighbours straight from the texels when it can tell which
-// texel a read lands on; the results must be the texture reads' bit for bit,
-// at the frame sizes where that stops and with a HeightMap of another size.
+// texel a read lands on, and computes runs of pixels of a row together; the
+// results must be the texture reads' bit for bit, at the frame sizes where
+// that stops, with a HeightMap of another size and where rows end inside a
+// run. NaN alphas (a signalling one in the Source, which reads return quiet)
+// count as outside and ride along.
 TEST(JfaCoreKernelTest, DirectNeighbourReadsMatchTextureReads)
 {
     for (const DirectReadCase& c : directReadCases) {
         SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
         const Image heightMap(c.imageWidth, c.imageHeight, [](int x, int y) {
-            return float4{0, 0, 0, (x / 700 + y / 700 + x % 5 + y) % 3 == 0 ? 1.0f : 0.0f};
+            const float alpha = (x / 700 + y / 700 + x % 5 + y) % 3 == 0 ? 1.0f : 0.0f;
+            return float4{0, 0, 0, (x + 2 * y) % 13 == 0 ? NAN : alpha};
         });
-        const Image source(c.width, c.height, [](int x, int y) { return float4{0, 0, 0, 0.001f * (x + y)}; });
+        const Image source(c.width, c.height, [](int x, int y) {
+            return float4{0, 0, 0, (x + y) % 11 == 0 ? std::numeric_limits<float>::signaling_NaN() : 0.001f * (x + y)};
+        });
         expectSamplingPathsAgree([&](KernelRunner& runner) {
             AnimatedParameters params = documentDefaults();
             params.boolValues[GLASS_BEVEL_ENABLE] = 1;

@@ -19,13 +19,15 @@ protected:
 };
 
 // Frames at and past the largest size whose texels the CPU reads directly
-// (8192 pixels a side), and an image of another size than its frame.
+// (8192 pixels a side), an image of another size than its frame, and an odd
+// frame whose rows end part-way through a run of pixels the CPU computes
+// together.
 struct DirectReadCase {
     int width, height;
     int imageWidth, imageHeight;
 };
-inline const DirectReadCase directReadCases[] = {
-    {8192, 3, 8192, 3}, {8193, 2, 8193, 2}, {3, 8192, 3, 8192}, {2, 8193, 2, 8193}, {37, 23, 36, 23}};
+inline const DirectReadCase directReadCases[] = {{8192, 3, 8192, 3}, {8193, 2, 8193, 2}, {3, 8192, 3, 8192},
+                                                 {2, 8193, 2, 8193},  {37, 23, 36, 23},  {37, 23, 37, 23}};
 
 // Renders with fast sampling on and off, where the CPU forms of the kernels
 // read texels directly, and expects the same bits from both.

@@ -1,0 +1,351 @@
+#pragma once
+// The CPU backend's form of the jump flooding (jfa_core.cu), for builds
+// without nvcc only. Per pixel, the kernel's own work is nine texel reads and
+// a few comparisons; what costs is the call around it. So the call of a
+// pixel that starts a run of up to 16 pixels of its block's row computes the
+// whole run at once, channel by channel in vectors of eight lanes, and keeps
+// the results per thread; the calls of the run's other pixels, which follow
+// on the same thread in the same launch, only write theirs (JfaRun). A block
+// run elsewhere, or a call that finds no kept result, computes a run of its
+// own.
+//
+// Each lane decides what the per-pixel code decides, in the same order: the
+// same IEEE single operations for the squared distance, the neighbours in
+// JFA_OFFSETS order, a strictly nearer seed replacing the one held (the
+// earlier wins a tie), a seed of negative x skipped, the root taken of the
+// squares kept. Whether a square is nearer is one comparison with a limit
+// that decides exactly what keepNearer's two tests decide (nearerLimit).
+// Neighbours outside the frame take no part. Only frames whose HeightMap,
+// and the image the execution reads, qualify for direct texel reads
+// (directReads) come here.
+
+#include <cstdint>
+#include <cstring>
+
+#include "gpu/CpuDevice.h"
+#include "gpu/CpuTexelGrid.h"
+#include "kernels/GlassDevice.h"
+#include "kernels/JumpFlooding.h"
+#include "render/KernelArguments.h"
+
+namespace glass_cpu {
+
+// Pixels computed together: a block's row of 16, in two groups of eight
+// lanes, which an AVX2 register holds.
+constexpr int jfaRunPixels = 16;
+constexpr int jfaLanes = 8;
+
+using RunFloats = float __attribute__((vector_size(jfaLanes * sizeof(float))));
+using RunInts = int __attribute__((vector_size(jfaLanes * sizeof(int))));
+using HalfFloats = float __attribute__((vector_size(jfaLanes / 2 * sizeof(float))));
+using HalfInts = int __attribute__((vector_size(jfaLanes / 2 * sizeof(int))));
+using HalfDoubles = double __attribute__((vector_size(jfaLanes / 2 * sizeof(double))));
+
+// The pixel of the run each lane holds: the order in which splitTexels
+// leaves eight consecutive texels using only shuffles within 128-bit halves.
+constexpr RunInts jfaLanePixels = {0, 2, 4, 6, 1, 3, 5, 7};
+
+// The four channels of eight texels, one vector each, in lane order.
+struct RunTexels {
+    RunFloats x;
+    RunFloats y;
+    RunFloats z;
+    RunFloats w;
+};
+
+// The shuffles that split eight texels into channels and join them again,
+// each within 128-bit halves.
+constexpr RunInts jfaLowPairs = {0, 8, 1, 9, 4, 12, 5, 13};
+constexpr RunInts jfaHighPairs = {2, 10, 3, 11, 6, 14, 7, 15};
+constexpr RunInts jfaLowHalves = {0, 1, 8, 9, 4, 5, 12, 13};
+constexpr RunInts jfaHighHalves = {2, 3, 10, 11, 6, 7, 14, 15};
+
+// Eight consecutive texels (four floats each) split into channels.
+inline RunTexels splitTexels(const unsigned char* texels)
+{
+    RunFloats first, second, third, fourth;
+    std::memcpy(&first, texels, sizeof first);
+    std::memcpy(&second, texels + sizeof first, sizeof second);
+    std::memcpy(&third, texels + 2 * sizeof first, sizeof third);
+    std::memcpy(&fourth, texels + 3 * sizeof first, sizeof fourth);
+    const RunFloats xyLow = __builtin_shuffle(first, second, jfaLowPairs);
+    const RunFloats xyHigh = __builtin_shuffle(third, fourth, jfaLowPairs);
+    const RunFloats zwLow = __builtin_shuffle(first, second, jfaHighPairs);
+    const RunFloats zwHigh = __builtin_shuffle(third, fourth, jfaHighPairs);
+    return RunTexels{__builtin_shuffle(xyLow, xyHigh, jfaLowHalves), __builtin_shuffle(xyLow, xyHigh, jfaHighHalves),
+                     __builtin_shuffle(zwLow, zwHigh, jfaLowHalves), __builtin_shuffle(zwLow, zwHigh, jfaHighHalves)};
+}
+
+// The inverse of splitTexels: eight texels in column order.
+inline void joinTexels(const RunTexels& lanes, float4* texels)
+{
+    const RunFloats xyLow = __builtin_shuffle(lanes.x, lanes.y, jfaLowPairs);
+    const RunFloats zwLow = __builtin_shuffle(lanes.z, lanes.w, jfaLowPairs);
+    const RunFloats xyHigh = __builtin_shuffle(lanes.x, lanes.y, jfaHighPairs);
+    const RunFloats zwHigh = __builtin_shuffle(lanes.z, lanes.w, jfaHighPairs);
+    const RunFloats pairs[4] = {
+        __builtin_shuffle(xyLow, zwLow, jfaLowHalves), __builtin_shuffle(xyLow, zwLow, jfaHighHalves),
+        __builtin_shuffle(xyHigh, zwHigh, jfaLowHalves), __builtin_shuffle(xyHigh, zwHigh, jfaHighHalves)};
+    std::memcpy(static_cast<void*>(texels), pairs, sizeof pairs);
+}
+
+// Texels first to first + 7 of row `row`: those at run pixels past `count` or
+// outside the frame's width are taken from stand-in(pixel) instead.
+template <typename StandIn>
+inline RunTexels runTexels(const gpu::cpu::TexelGrid& grid, int row, int first, int count, int width, StandIn standIn)
+{
+    const unsigned char* texels = grid.texels(row);
+    if (count == jfaLanes && first >= 0 && first + jfaLanes <= width)
+        return splitTexels(texels + static_cast<std::size_t>(first) * sizeof(float4));
+    float4 gathered[jfaLanes];
+    for (int pixel = 0; pixel < jfaLanes; ++pixel) {
+        const int column = first + pixel;
+        if (pixel < count && column >= 0 && column < width) {
+            std::memcpy(&gathered[pixel], texels + static_cast<std::size_t>(column) * sizeof(float4), sizeof(float4));
+        } else {
+            gathered[pixel] = standIn(pixel);
+        }
+    }
+    return splitTexels(reinterpret_cast<const unsigned char*>(gathered));
+}
+
+// Multiplies by 1 as a texture read at a texel centre does (centreTexel),
+// which quiets a signalling NaN; the compiler must not see the 1 to fold it.
+inline void asRead(RunTexels& texels)
+{
+    float one = 1.0f;
+    asm("" : "+x"(one));
+    texels = RunTexels{one * texels.x, one * texels.y, one * texels.z, one * texels.w};
+}
+
+// The normalised centres of the run's pixels along a row of `width`, as
+// pixelCentre computes them.
+inline void laneCentres(int first, float width, RunFloats& centres)
+{
+    const RunInts columns = first + jfaLanePixels;
+    centres = (__builtin_convertvector(columns, RunFloats) + 0.5f) / width;
+}
+
+inline bool anyLane(const RunInts& mask)
+{
+    std::uint64_t words[jfaLanes / 2];
+    std::memcpy(words, &mask, sizeof words);
+    return (words[0] | words[1] | words[2] | words[3]) != 0;
+}
+
+inline float floatBits(std::uint32_t bits)
+{
+    float value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+inline std::uint32_t bitsOf(float value)
+{
+    std::uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+// The largest squared distance whose root keepNearer finds nearer than
+// `distance`. It takes a square s (a float, at least 0) when the rounded root
+// of s lies strictly below the held distance d > 0, which is when s lies below
+// the square of the midpoint m between d and the float under it: m^2 is exact
+// in double, and never a float (its significand needs about 50 bits), so no
+// root of a float rounds to d's tie. The limit is the largest float below
+// m^2. Comparing a square with it decides what keepNearer's double-precision
+// test and comparison of roots decide together, and roots are taken only for
+// the seeds kept. Nothing is nearer than 0 or NaN.
+inline float nearerLimit(float distance)
+{
+    if (!(distance > 0.0f)) return -1.0f;
+    const double midpoint = (static_cast<double>(floatBits(bitsOf(distance) - 1)) + distance) * 0.5;
+    const double square = midpoint * midpoint;
+    const auto rounded = static_cast<float>(square);
+    return static_cast<double>(rounded) >= square ? floatBits(bitsOf(rounded) - 1) : rounded;
+}
+
+// nearerLimit of eight distances, four lanes at a time in double.
+inline void nearerLimits(const RunFloats& distance, RunFloats& limit)
+{
+    const RunFloats below = (RunFloats)((RunInts)distance - 1);
+    HalfFloats distances[2];
+    HalfFloats belows[2];
+    HalfFloats limits[2];
+    std::memcpy(distances, &distance, sizeof distances);
+    std::memcpy(belows, &below, sizeof belows);
+    for (int half = 0; half < 2; ++half) {
+        const HalfDoubles midpoint = (__builtin_convertvector(belows[half], HalfDoubles) +
+                                      __builtin_convertvector(distances[half], HalfDoubles)) *
+                                     0.5;
+        const HalfDoubles square = midpoint * midpoint;
+        const HalfFloats rounded = __builtin_convertvector(square, HalfFloats);
+        const HalfInts above =
+            __builtin_convertvector(__builtin_convertvector(rounded, HalfDoubles) >= square, HalfInts);
+        limits[half] = above ? (HalfFloats)((HalfInts)rounded - 1) : rounded;
+    }
+    std::memcpy(&limit, limits, sizeof limit);
+    limit = distance > 0.0f ? limit : RunFloats{} - 1.0f;
+}
+
+// What a run's pixels hold: their nearest seed so far, its distance and
+// nearerLimit, and the alpha carried along.
+struct RunSeeds {
+    RunFloats u;
+    RunFloats v;
+    RunFloats distance;
+    RunFloats limit;
+    RunFloats alpha;
+};
+
+// The seeds of the run's pixels after one neighbour's candidates, lane by
+// lane as keepNearer takes one: a candidate of negative x is skipped, one
+// strictly nearer replaces the seed held.
+inline void keepNearerLanes(const RunFloats& u, float v, const RunTexels& candidate, float w, float h,
+                            RunSeeds& nearest)
+{
+    const RunFloats du = (u - candidate.x) * w;
+    const RunFloats dv = (v - candidate.y) * h;
+    const RunFloats squared = du * du + dv * dv;
+    const RunInts nearer = (candidate.x >= 0.0f) & (squared <= nearest.limit);
+    if (!anyLane(nearer)) return;
+    for (int lane = 0; lane < jfaLanes; ++lane) {
+        if (!nearer[lane]) continue;
+        const float distance = __fsqrt_rn(squared[lane]);
+        nearest.u[lane] = candidate.x[lane];
+        nearest.v[lane] = candidate.y[lane];
+        nearest.distance[lane] = distance;
+        nearest.limit[lane] = nearerLimit(distance);
+    }
+}
+
+// Flood execution of `step` for the run of `count` pixels from (first, y),
+// reading the previous execution's field.
+inline RunTexels floodRun(const gpu::cpu::TexelGrid& previous, const gpu::cpu::TexelGrid& heightMap, float threshold,
+                          int first, int y, float v, int count, int step, int width, int height)
+{
+    const float w = static_cast<float>(width);
+    const float h = static_cast<float>(height);
+    RunFloats u;
+    laneCentres(first, w, u);
+    const auto anything = [](int) { return float4{0.0f, 0.0f, 0.0f, 0.0f}; };
+    RunTexels own = runTexels(previous, y, first, count, width, anything);
+    asRead(own);
+    const RunInts inside = runTexels(heightMap, y, first, count, width, anything).w >= threshold;
+
+    RunSeeds nearest;
+    nearest.u = own.x;
+    nearest.v = own.y;
+    nearest.distance = (RunFloats)((RunInts)own.z & 0x7fffffff);
+    nearerLimits(nearest.distance, nearest.limit);
+    nearest.alpha = own.w;
+
+    const auto noSeed = [](int) { return float4{JFA_NO_SEED, JFA_NO_SEED, 0.0f, 0.0f}; };
+#pragma GCC unroll 8
+    for (int i = 0; i < 8; ++i) {
+        const int row = y + JFA_OFFSETS[i].y * step;
+        if (row < 0 || row >= height) continue;
+        const RunTexels candidates = runTexels(previous, row, first + JFA_OFFSETS[i].x * step, count, width, noSeed);
+        keepNearerLanes(u, v, candidates, w, h, nearest);
+    }
+    return RunTexels{nearest.u, nearest.v, inside ? -nearest.distance : nearest.distance, nearest.alpha};
+}
+
+// Seed execution for the run of `count` pixels from (first, y).
+inline RunTexels seedRun(const gpu::cpu::TexelGrid& heightMap, const gpu::cpu::TexelGrid& source, float threshold,
+                         int first, int y, float v, int count, int width, int height)
+{
+    const auto anything = [](int) { return float4{0.0f, 0.0f, 0.0f, 0.0f}; };
+    const RunInts inside = runTexels(heightMap, y, first, count, width, anything).w >= threshold;
+    RunTexels sourceTexels = runTexels(source, y, first, count, width, anything);
+    asRead(sourceTexels);
+    // A neighbour outside the frame stands in as the pixel itself: no edge.
+    const auto itself = [&](int pixel) { return pixel < count ? heightMap.at(first + pixel, y) : anything(pixel); };
+    RunInts edge = RunInts{} != 0;
+#pragma GCC unroll 8
+    for (int i = 0; i < 8; ++i) {
+        const int row = y + JFA_OFFSETS[i].y;
+        if (row < 0 || row >= height) continue;
+        const RunFloats neighbours = runTexels(heightMap, row, first + JFA_OFFSETS[i].x, count, width, itself).w;
+        edge |= (neighbours >= threshold) ^ inside;
+    }
+    const RunFloats noSeed = RunFloats{} + JFA_NO_SEED;
+    const RunFloats edgeDistance = RunFloats{} + JFA_EDGE_DISTANCE;
+    const RunFloats unknownDistance = RunFloats{} + JFA_UNKNOWN_DISTANCE;
+    const RunFloats distance = edge ? edgeDistance : unknownDistance;
+    RunFloats u;
+    laneCentres(first, static_cast<float>(width), u);
+    return RunTexels{edge ? u : noSeed, edge ? RunFloats{} + v : noSeed, inside ? -distance : distance, sourceTexels.w};
+}
+
+// The results of a run of pixels of one row, kept for the calls of its
+// pixels after the first, which find theirs by launch and position.
+struct JfaRun {
+    unsigned long long launch = 0;
+    int y = -1;
+    int first = 0;
+    int count = 0;
+    float4 results[jfaRunPixels] = {};
+};
+
+VITREL_KERNEL_THREAD_STATE JfaRun jfaRun;
+
+// Writes the calling thread's result to `output` when a run this thread
+// computed in the running launch holds it; false otherwise. The launch is
+// the one that resolved the HeightMap's handle in its slot, as every run
+// computed here did. The thread's state is all addressed before the first
+// branch, so that it takes one look-up of the thread's storage.
+inline bool writeKeptJfaResult(const vitrel::SourceConnections& sources, cudaSurfaceObject_t output)
+{
+    const JfaRun& run = jfaRun;
+    const auto x = static_cast<int>(blockIdx.x * blockDim.x + threadIdx.x);
+    const auto y = static_cast<int>(blockIdx.y * blockDim.y + threadIdx.y);
+    // Handle 0 where the HeightMap's slot is not supplied, as sourceTexture
+    // has it, without a branch.
+    const cudaTextureObject_t heightMap =
+        sources.sources[GLASS_HEIGHT_MAP_SLOT].textureObject &
+        (0 - static_cast<cudaTextureObject_t>(GLASS_HEIGHT_MAP_SLOT < sources.sourceCount));
+    const gpu::cpu::ResolvedTexture& slot = gpu::cpu::resolvedTextures[heightMap % gpu::cpu::resolvedTextureSlots];
+    const auto kept = static_cast<unsigned int>(x - run.first);
+    if (slot.handle != heightMap || slot.launch != run.launch || y != run.y ||
+        kept >= static_cast<unsigned int>(run.count))
+        return false;
+    surf2Dwrite(run.results[kept], output, x * static_cast<int>(sizeof(float4)), y);
+    return true;
+}
+
+// The seed or flood result of the calling thread's pixel, from a run that
+// starts at it and is kept for writeKeptJfaResult; false where the images do
+// not qualify for direct reads.
+inline bool jfaRunResult(const GlassPixel& pixel, cudaTextureObject_t heightMap, cudaTextureObject_t source,
+                         cudaTextureObject_t previous, float threshold, int execution, int width, int height,
+                         float4& result)
+{
+    // The HeightMap resolved last, so that its slot holds it for the calls after.
+    const gpu::cpu::TexelGrid readTexels(execution == 0 ? source : previous);
+    const gpu::cpu::TexelGrid heightTexels(heightMap);
+    if (!directReads(heightTexels, width, height) || !directReads(readTexels, width, height)) return false;
+    // The run ends at the frame's edge and at the block's, whose other pixels
+    // another thread may run.
+    const int blockRest = static_cast<int>(blockDim.x - threadIdx.x);
+    const int count = min(jfaRunPixels, min(width - pixel.x, blockRest));
+    const int step = getJFAStepSize(execution, width, height);
+    JfaRun& run = jfaRun;
+    for (int group = 0; group * jfaLanes < count; ++group) {
+        const int first = pixel.x + group * jfaLanes;
+        const int lanes = min(jfaLanes, count - group * jfaLanes);
+        const RunTexels results =
+            execution == 0
+                ? seedRun(heightTexels, readTexels, threshold, first, pixel.y, pixel.v, lanes, width, height)
+                : floodRun(readTexels, heightTexels, threshold, first, pixel.y, pixel.v, lanes, step, width, height);
+        joinTexels(results, run.results + group * jfaLanes);
+    }
+    run.launch = gpu::cpu::resolvedTexture(heightMap).launch;
+    run.y = pixel.y;
+    run.first = pixel.x;
+    run.count = count;
+    result = run.results[0];
+    return true;
+}
+
+}  // namespace glass_cpu
