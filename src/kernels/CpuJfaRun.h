@@ -286,6 +286,9 @@ struct JfaRun {
     int first = 0;
     int count = 0;
     float4 results[jfaRunPixels] = {};
+    // Where the output surface holds the run's first pixel, when the thread
+    // had resolved it and every pixel of the run lies inside it; else null.
+    unsigned char* destination = nullptr;
 };
 
 VITREL_KERNEL_THREAD_STATE JfaRun jfaRun;
@@ -310,7 +313,12 @@ inline bool writeKeptJfaResult(const vitrel::SourceConnections& sources, cudaSur
     if (slot.handle != heightMap || slot.launch != run.launch || y != run.y ||
         kept >= static_cast<unsigned int>(run.count))
         return false;
-    surf2Dwrite(run.results[kept], output, x * static_cast<int>(sizeof(float4)), y);
+    if (run.destination) {
+        std::memcpy(run.destination + static_cast<std::size_t>(kept) * sizeof(float4), &run.results[kept],
+                    sizeof(float4));
+    } else {
+        surf2Dwrite(run.results[kept], output, x * static_cast<int>(sizeof(float4)), y);
+    }
     return true;
 }
 
@@ -318,8 +326,8 @@ inline bool writeKeptJfaResult(const vitrel::SourceConnections& sources, cudaSur
 // starts at it and is kept for writeKeptJfaResult; false where the images do
 // not qualify for direct reads.
 inline bool jfaRunResult(const GlassPixel& pixel, cudaTextureObject_t heightMap, cudaTextureObject_t source,
-                         cudaTextureObject_t previous, float threshold, int execution, int width, int height,
-                         float4& result)
+                         cudaTextureObject_t previous, cudaSurfaceObject_t output, float threshold, int execution,
+                         int width, int height, float4& result)
 {
     // The HeightMap resolved last, so that its slot holds it for the calls after.
     const gpu::cpu::TexelGrid readTexels(execution == 0 ? source : previous);
@@ -344,6 +352,11 @@ inline bool jfaRunResult(const GlassPixel& pixel, cudaTextureObject_t heightMap,
     run.y = pixel.y;
     run.first = pixel.x;
     run.count = count;
+    constexpr auto texel = static_cast<int>(sizeof(float4));
+    unsigned char* first = gpu::cpu::directSurfaceAddress(output, pixel.x * texel, pixel.y, sizeof(float4));
+    unsigned char* last =
+        gpu::cpu::directSurfaceAddress(output, (pixel.x + count - 1) * texel, pixel.y, sizeof(float4));
+    run.destination = first && last == first + static_cast<std::size_t>(count - 1) * sizeof(float4) ? first : nullptr;
     result = run.results[0];
     return true;
 }

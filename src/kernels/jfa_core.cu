@@ -188,8 +188,8 @@ __global__ void jfa_coreKernel(GLASS_KERNEL_PARAMETERS)
 #ifndef __CUDACC__
     // A run of pixels of the row computed at once, where the CPU reads texels directly.
     float4 first;
-    if (glass_cpu::jfaRunResult(pixel, heightMap, source, workingImageTex, threshold, system.currentExecution,
-                                system.width, system.height, first)) {
+    if (glass_cpu::jfaRunResult(pixel, heightMap, source, workingImageTex, outputSurface, threshold,
+                                system.currentExecution, system.width, system.height, first)) {
         writePixel(outputSurface, pixel, first);
         return;
     }
