@@ -30,8 +30,8 @@
 
 namespace glass_cpu {
 
-// Pixels computed together: a block's row of 16, in two groups of eight
-// lanes, which an AVX2 register holds.
+// Pixels computed together: a block's row of 16, in groups of eight lanes,
+// which an AVX2 register holds.
 constexpr int jfaRunPixels = 16;
 constexpr int jfaLanes = 8;
 
@@ -41,7 +41,7 @@ using HalfFloats = float __attribute__((vector_size(jfaLanes / 2 * sizeof(float)
 using HalfInts = int __attribute__((vector_size(jfaLanes / 2 * sizeof(int))));
 using HalfDoubles = double __attribute__((vector_size(jfaLanes / 2 * sizeof(double))));
 
-// The pixel of the run each lane holds: the order in which splitTexels
+// The pixel of the group each lane holds: the order in which splitTexels
 // leaves eight consecutive texels using only shuffles within 128-bit halves.
 constexpr RunInts jfaLanePixels = {0, 2, 4, 6, 1, 3, 5, 7};
 
@@ -89,10 +89,10 @@ inline void joinTexels(const RunTexels& lanes, float4* texels)
     std::memcpy(static_cast<void*>(texels), pairs, sizeof pairs);
 }
 
-// Texels first to first + 7 of row `row`: those at run pixels past `count` or
-// outside the frame's width are taken from stand-in(pixel) instead.
+// Texels first to first + 7 of row `row`: those of the group's pixels past
+// `count`, or outside the frame's width, are taken from stand-in(pixel).
 template <typename StandIn>
-inline RunTexels runTexels(const gpu::cpu::TexelGrid& grid, int row, int first, int count, int width, StandIn standIn)
+inline RunTexels groupTexels(const gpu::cpu::TexelGrid& grid, int row, int first, int count, int width, StandIn standIn)
 {
     const unsigned char* texels = grid.texels(row);
     if (count == jfaLanes && first >= 0 && first + jfaLanes <= width)
@@ -118,7 +118,7 @@ inline void asRead(RunTexels& texels)
     texels = RunTexels{one * texels.x, one * texels.y, one * texels.z, one * texels.w};
 }
 
-// The normalised centres of the run's pixels along a row of `width`, as
+// The normalised centres of the group's pixels along a row of `width`, as
 // pixelCentre computes them.
 inline void laneCentres(int first, float width, RunFloats& centres)
 {
@@ -188,7 +188,7 @@ inline void nearerLimits(const RunFloats& distance, RunFloats& limit)
     limit = distance > 0.0f ? limit : RunFloats{} - 1.0f;
 }
 
-// What a run's pixels hold: their nearest seed so far, its distance and
+// What a group's pixels hold: their nearest seed so far, its distance and
 // nearerLimit, and the alpha carried along.
 struct RunSeeds {
     RunFloats u;
@@ -198,7 +198,7 @@ struct RunSeeds {
     RunFloats alpha;
 };
 
-// The seeds of the run's pixels after one neighbour's candidates, lane by
+// The seeds of the group's pixels after one neighbour's candidates, lane by
 // lane as keepNearer takes one: a candidate of negative x is skipped, one
 // strictly nearer replaces the seed held.
 inline void keepNearerLanes(const RunFloats& u, float v, const RunTexels& candidate, float w, float h,
@@ -219,19 +219,19 @@ inline void keepNearerLanes(const RunFloats& u, float v, const RunTexels& candid
     }
 }
 
-// Flood execution of `step` for the run of `count` pixels from (first, y),
+// Flood execution of `step` for the group of `count` pixels from (first, y),
 // reading the previous execution's field.
-inline RunTexels floodRun(const gpu::cpu::TexelGrid& previous, const gpu::cpu::TexelGrid& heightMap, float threshold,
-                          int first, int y, float v, int count, int step, int width, int height)
+inline RunTexels floodGroup(const gpu::cpu::TexelGrid& previous, const gpu::cpu::TexelGrid& heightMap, float threshold,
+                            int first, int y, float v, int count, int step, int width, int height)
 {
     const float w = static_cast<float>(width);
     const float h = static_cast<float>(height);
     RunFloats u;
     laneCentres(first, w, u);
     const auto anything = [](int) { return float4{0.0f, 0.0f, 0.0f, 0.0f}; };
-    RunTexels own = runTexels(previous, y, first, count, width, anything);
+    RunTexels own = groupTexels(previous, y, first, count, width, anything);
     asRead(own);
-    const RunInts inside = runTexels(heightMap, y, first, count, width, anything).w >= threshold;
+    const RunInts inside = groupTexels(heightMap, y, first, count, width, anything).w >= threshold;
 
     RunSeeds nearest;
     nearest.u = own.x;
@@ -245,19 +245,19 @@ inline RunTexels floodRun(const gpu::cpu::TexelGrid& previous, const gpu::cpu::T
     for (int i = 0; i < 8; ++i) {
         const int row = y + JFA_OFFSETS[i].y * step;
         if (row < 0 || row >= height) continue;
-        const RunTexels candidates = runTexels(previous, row, first + JFA_OFFSETS[i].x * step, count, width, noSeed);
+        const RunTexels candidates = groupTexels(previous, row, first + JFA_OFFSETS[i].x * step, count, width, noSeed);
         keepNearerLanes(u, v, candidates, w, h, nearest);
     }
     return RunTexels{nearest.u, nearest.v, inside ? -nearest.distance : nearest.distance, nearest.alpha};
 }
 
-// Seed execution for the run of `count` pixels from (first, y).
-inline RunTexels seedRun(const gpu::cpu::TexelGrid& heightMap, const gpu::cpu::TexelGrid& source, float threshold,
-                         int first, int y, float v, int count, int width, int height)
+// Seed execution for the group of `count` pixels from (first, y).
+inline RunTexels seedGroup(const gpu::cpu::TexelGrid& heightMap, const gpu::cpu::TexelGrid& source, float threshold,
+                           int first, int y, float v, int count, int width, int height)
 {
     const auto anything = [](int) { return float4{0.0f, 0.0f, 0.0f, 0.0f}; };
-    const RunInts inside = runTexels(heightMap, y, first, count, width, anything).w >= threshold;
-    RunTexels sourceTexels = runTexels(source, y, first, count, width, anything);
+    const RunInts inside = groupTexels(heightMap, y, first, count, width, anything).w >= threshold;
+    RunTexels sourceTexels = groupTexels(source, y, first, count, width, anything);
     asRead(sourceTexels);
     // A neighbour outside the frame stands in as the pixel itself: no edge.
     const auto itself = [&](int pixel) { return pixel < count ? heightMap.at(first + pixel, y) : anything(pixel); };
@@ -266,7 +266,7 @@ inline RunTexels seedRun(const gpu::cpu::TexelGrid& heightMap, const gpu::cpu::T
     for (int i = 0; i < 8; ++i) {
         const int row = y + JFA_OFFSETS[i].y;
         if (row < 0 || row >= height) continue;
-        const RunFloats neighbours = runTexels(heightMap, row, first + JFA_OFFSETS[i].x, count, width, itself).w;
+        const RunFloats neighbours = groupTexels(heightMap, row, first + JFA_OFFSETS[i].x, count, width, itself).w;
         edge |= (neighbours >= threshold) ^ inside;
     }
     const RunFloats noSeed = RunFloats{} + JFA_NO_SEED;
@@ -344,8 +344,8 @@ inline bool jfaRunResult(const GlassPixel& pixel, cudaTextureObject_t heightMap,
         const int lanes = min(jfaLanes, count - group * jfaLanes);
         const RunTexels results =
             execution == 0
-                ? seedRun(heightTexels, readTexels, threshold, first, pixel.y, pixel.v, lanes, width, height)
-                : floodRun(readTexels, heightTexels, threshold, first, pixel.y, pixel.v, lanes, step, width, height);
+                ? seedGroup(heightTexels, readTexels, threshold, first, pixel.y, pixel.v, lanes, width, height)
+                : floodGroup(readTexels, heightTexels, threshold, first, pixel.y, pixel.v, lanes, step, width, height);
         joinTexels(results, run.results + group * jfaLanes);
     }
     run.launch = gpu::cpu::resolvedTexture(heightMap).launch;
