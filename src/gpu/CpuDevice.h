@@ -16,21 +16,6 @@
 
 namespace gpu::cpu {
 
-// Per-thread state that kernel code reads at every pixel. All of it lives in
-// the one module that runs the kernels, so its addresses are offsets from one
-// base: in a plug-in module that base takes one __tls_get_addr call, which
-// the compiler can share, instead of one call per variable and access.
-#define VITREL_KERNEL_THREAD_STATE [[gnu::tls_model("local-dynamic")]] inline thread_local
-
-// Each CPU thread that runs kernel code sees its own indices.
-VITREL_KERNEL_THREAD_STATE uint3 threadIdx{0, 0, 0};
-VITREL_KERNEL_THREAD_STATE uint3 blockIdx{0, 0, 0};
-VITREL_KERNEL_THREAD_STATE dim3 blockDim{1, 1, 1};
-VITREL_KERNEL_THREAD_STATE dim3 gridDim{1, 1, 1};
-
-// Whether the running launch runs the kernels' x86-64-v3 form (gpu/Device.h).
-VITREL_KERNEL_THREAD_STATE bool runsX86_64_v3 = false;
-
 // A texture handle as this thread resolved it for the running launch.
 struct ResolvedTexture {
     cudaTextureObject_t handle = 0;
@@ -39,12 +24,42 @@ struct ResolvedTexture {
     unsigned long long launch = 0;          // the running launch's serial, unique in the process
 };
 
-// The handles this thread resolved during the running launch, by the low bits
-// of the handle, so that a fetch searches the runtime's tables once per launch
-// and handle rather than once per fetch. Each launch clears them on every
-// thread it runs on, when it starts there and when it ends.
+// A surface handle as this thread resolved it for the running launch, kept
+// like the textures' (cleared with them); an empty slot matches no access.
+struct ResolvedSurface {
+    cudaSurfaceObject_t handle = 0;
+    unsigned char* base = nullptr;
+    std::size_t pitch = 0;
+    long long rowBytes = 0;
+    long long height = 0;
+};
+
+// Handles are kept by their low bits, so that a fetch or surface access
+// searches the runtime's tables once per launch and handle rather than once
+// per access.
 inline constexpr unsigned int resolvedTextureSlots = 16;
-VITREL_KERNEL_THREAD_STATE ResolvedTexture resolvedTextures[resolvedTextureSlots];
+inline constexpr unsigned int resolvedSurfaceSlots = 4;
+
+// What kernel code reads of its CPU thread at every pixel: the built-in
+// indices, the kernel build the running launch runs (gpu/Device.h), and the
+// handles this thread resolved during the running launch, which each launch
+// clears on every thread it runs on, when it starts there and when it ends.
+struct KernelThreadState {
+    uint3 threadIndex{0, 0, 0};
+    uint3 blockIndex{0, 0, 0};
+    dim3 blockDimension{1, 1, 1};
+    dim3 gridDimension{1, 1, 1};
+    bool runsX86_64_v3 = false;
+    ResolvedTexture textures[resolvedTextureSlots];
+    ResolvedSurface surfaces[resolvedSurfaceSlots];
+};
+
+// The calling thread's state (CpuDevice.cpp). Declared const, as errno's
+// location is: a call of a kernel entry runs on one thread, so the address
+// cannot change within it, and the compiler may fetch it once per block
+// instead of reading thread-local storage (a __tls_get_addr call in a
+// plug-in module) at every pixel.
+[[gnu::const]] KernelThreadState& kernelThreadState() noexcept;
 
 // Looks a handle up for the running launch and records it in its slot.
 const ResolvedTexture& resolveTexture(cudaTextureObject_t texture);
@@ -52,7 +67,7 @@ const ResolvedTexture& resolveTexture(cudaTextureObject_t texture);
 // The handle as the running launch resolved it on this thread.
 inline const ResolvedTexture& resolvedTexture(cudaTextureObject_t texture)
 {
-    const ResolvedTexture& slot = resolvedTextures[texture % resolvedTextureSlots];
+    const ResolvedTexture& slot = kernelThreadState().textures[texture % resolvedTextureSlots];
     return slot.handle == texture ? slot : resolveTexture(texture);
 }
 
@@ -66,18 +81,6 @@ __attribute__((always_inline)) inline float4 textureFetch2D(cudaTextureObject_t 
 }
 float4 textureFetch1D(cudaTextureObject_t texture, int index);
 
-// A surface handle as this thread resolved it for the running launch, kept
-// like the textures' (cleared with them); an empty slot matches no access.
-struct ResolvedSurface {
-    cudaSurfaceObject_t handle = 0;
-    unsigned char* base = nullptr;
-    std::size_t pitch = 0;
-    long long rowBytes = 0;
-    long long height = 0;
-};
-inline constexpr unsigned int resolvedSurfaceSlots = 4;
-VITREL_KERNEL_THREAD_STATE ResolvedSurface resolvedSurfaces[resolvedSurfaceSlots];
-
 // Accesses through a handle this thread has not resolved, or touching a byte
 // outside the surface, or misaligned (CpuRuntime.cpp).
 void checkedSurfaceWrite(cudaSurfaceObject_t surface, int x, int y, cudaSurfaceBoundaryMode mode, const void* value,
@@ -89,7 +92,7 @@ void checkedSurfaceRead(cudaSurfaceObject_t surface, int x, int y, cudaSurfaceBo
 // needs no boundary mode; null for any other access.
 inline unsigned char* directSurfaceAddress(cudaSurfaceObject_t surface, int x, int y, std::size_t size)
 {
-    const ResolvedSurface& slot = resolvedSurfaces[surface % resolvedSurfaceSlots];
+    const ResolvedSurface& slot = kernelThreadState().surfaces[surface % resolvedSurfaceSlots];
     const auto bytes = static_cast<long long>(size);
     if (slot.handle != surface || x < 0 || y < 0 || x + bytes > slot.rowBytes || y >= slot.height || x % bytes != 0)
         return nullptr;
@@ -122,11 +125,12 @@ template <auto kernel, typename... Params, std::size_t... I>
 void runBlockWith(void** args, std::index_sequence<I...>)
 {
     (void)args;  // a kernel without parameters reads none
-    const dim3 block = blockDim;
+    KernelThreadState& state = kernelThreadState();
+    const dim3 block = state.blockDimension;
     for (unsigned int z = 0; z < block.z; ++z) {
         for (unsigned int y = 0; y < block.y; ++y) {
             for (unsigned int x = 0; x < block.x; ++x) {
-                threadIdx = uint3{x, y, z};
+                state.threadIndex = uint3{x, y, z};
                 kernel(*static_cast<std::remove_cv_t<std::remove_reference_t<Params>>*>(args[I])...);
             }
         }

@@ -132,7 +132,7 @@ const cpu::SurfaceObject* resolveSurface(const Launch& launch, cudaSurfaceObject
     const cpu::SurfaceObject* surface = launch.runtime->findSurface(handle);
     if (surface) {
         const cpu::ImageView& view = surface->view;
-        cpu::resolvedSurfaces[handle % cpu::resolvedSurfaceSlots] =
+        cpu::kernelThreadState().surfaces[handle % cpu::resolvedSurfaceSlots] =
             cpu::ResolvedSurface{handle, view.base, view.pitch, static_cast<long long>(view.width * view.elementSize),
                                  static_cast<long long>(view.height)};
     }
@@ -142,23 +142,25 @@ const cpu::SurfaceObject* resolveSurface(const Launch& launch, cudaSurfaceObject
 // Handles resolved for one launch mean nothing to the next.
 void forgetResolvedHandles()
 {
-    for (cpu::ResolvedTexture& slot : cpu::resolvedTextures) slot = cpu::ResolvedTexture{};
-    for (cpu::ResolvedSurface& slot : cpu::resolvedSurfaces) slot = cpu::ResolvedSurface{};
+    cpu::KernelThreadState& state = cpu::kernelThreadState();
+    for (cpu::ResolvedTexture& slot : state.textures) slot = cpu::ResolvedTexture{};
+    for (cpu::ResolvedSurface& slot : state.surfaces) slot = cpu::ResolvedSurface{};
 }
 
 void runBlocks(Launch& launch)
 {
-    cpu::gridDim = launch.grid;
-    cpu::blockDim = launch.block;
+    cpu::KernelThreadState& state = cpu::kernelThreadState();
+    state.gridDimension = launch.grid;
+    state.blockDimension = launch.block;
     const unsigned long long perSlice = static_cast<unsigned long long>(launch.grid.x) * launch.grid.y;
     for (;;) {
         const unsigned long long first = launch.nextBlock.fetch_add(launch.blocksPerClaim, std::memory_order_relaxed);
         if (first >= launch.totalBlocks) return;
         const unsigned long long end = std::min(first + launch.blocksPerClaim, launch.totalBlocks);
         for (unsigned long long index = first; index < end; ++index) {
-            cpu::blockIdx = uint3{static_cast<unsigned>(index % launch.grid.x),
-                                  static_cast<unsigned>(index / launch.grid.x % launch.grid.y),
-                                  static_cast<unsigned>(index / perSlice)};
+            state.blockIndex = uint3{static_cast<unsigned>(index % launch.grid.x),
+                                     static_cast<unsigned>(index / launch.grid.x % launch.grid.y),
+                                     static_cast<unsigned>(index / perSlice)};
             launch.entry(launch.args);
         }
     }
@@ -169,9 +171,10 @@ void launchWorker(unsigned int, unsigned int, void* arg)
 {
     Launch& launch = *static_cast<Launch*>(arg);
     Launch* previous = currentLaunch;
-    const bool previousBuild = cpu::runsX86_64_v3;
+    cpu::KernelThreadState& state = cpu::kernelThreadState();
+    const bool previousBuild = state.runsX86_64_v3;
     currentLaunch = &launch;
-    cpu::runsX86_64_v3 = launch.x86_64_v3;
+    state.runsX86_64_v3 = launch.x86_64_v3;
     forgetResolvedHandles();
     cpu::generalFetchesOfThread = 0;
     try {
@@ -182,7 +185,7 @@ void launchWorker(unsigned int, unsigned int, void* arg)
     }
     forgetResolvedHandles();
     launch.generalFetches += cpu::generalFetchesOfThread;
-    cpu::runsX86_64_v3 = previousBuild;
+    state.runsX86_64_v3 = previousBuild;
     currentLaunch = previous;
 }
 
@@ -676,7 +679,7 @@ namespace cpu {
 
 const ResolvedTexture& resolveTexture(cudaTextureObject_t texture)
 {
-    ResolvedTexture& slot = resolvedTextures[texture % resolvedTextureSlots];
+    ResolvedTexture& slot = kernelThreadState().textures[texture % resolvedTextureSlots];
     const Launch* launch = currentLaunch;
     const TextureObject* object = launch && texture != 0 ? launch->runtime->findTexture(texture) : nullptr;
     slot = ResolvedTexture{texture, object, object && object->clampLinear && launch->fastSampling,
@@ -686,7 +689,7 @@ const ResolvedTexture& resolveTexture(cudaTextureObject_t texture)
 
 float4 textureFetch1D(cudaTextureObject_t texture, int index)
 {
-    const ResolvedTexture* resolved = &resolvedTextures[texture % resolvedTextureSlots];
+    const ResolvedTexture* resolved = &kernelThreadState().textures[texture % resolvedTextureSlots];
     if (resolved->handle != texture) resolved = &resolveTexture(texture);
     const TextureObject* object = resolved->object;
     return object ? fetchTexture1D(*object, index) : float4{0.0f, 0.0f, 0.0f, 0.0f};

@@ -71,7 +71,7 @@
     void vitrelCpuKernel_##name(void** args);                                                                          \
     void vitrelCpuKernel_##name(void** args)                                                                           \
     {                                                                                                                  \
-        if (::gpu::cpu::runsX86_64_v3) {                                                                               \
+        if (::gpu::cpu::kernelThreadState().runsX86_64_v3) {                                                           \
             vitrelCpuKernelV3_##name(args);                                                                            \
         } else {                                                                                                       \
             vitrelCpuKernelBaseline_##name(args);                                                                      \
@@ -105,10 +105,12 @@ using gpu::uchar4;
 using gpu::uint2;
 using gpu::uint3;
 using gpu::uint4;
-using gpu::cpu::blockDim;
-using gpu::cpu::blockIdx;
-using gpu::cpu::gridDim;
-using gpu::cpu::threadIdx;
+
+// The built-in indices of the running thread, read-only as on the GPU.
+#define threadIdx (static_cast<const ::gpu::uint3&>(::gpu::cpu::kernelThreadState().threadIndex))
+#define blockIdx (static_cast<const ::gpu::uint3&>(::gpu::cpu::kernelThreadState().blockIndex))
+#define blockDim (static_cast<const ::gpu::dim3&>(::gpu::cpu::kernelThreadState().blockDimension))
+#define gridDim (static_cast<const ::gpu::dim3&>(::gpu::cpu::kernelThreadState().gridDimension))
 
 constexpr int warpSize = 32;
 

@@ -39,24 +39,6 @@ struct BlurWeights {
     bool repeated = false;  // the call before asked for the same radius
 };
 
-// The weights for `radius` from tapWeights(radius, taps), kept per thread
-// until the radius changes (the frost's radius varies at the soft edge of the
-// glass).
-template <typename TapWeights>
-const BlurWeights& blurWeights(float radius, TapWeights tapWeights)
-{
-    thread_local BlurWeights last;
-    last.repeated = last.radius == radius;
-    if (last.repeated) return last;
-    last.radius = radius;
-    tapWeights(radius, last.taps);
-    last.reach = static_cast<int>(last.taps.size() / 2);
-    float sum = 0.0f;
-    for (const float weight : last.taps) sum = sum + weight;
-    last.sum = sum;
-    return last;
-}
-
 // For one axis of a frame: the pixels whose blur taps land on texel centres.
 class CentredTapTable {
 public:
@@ -171,12 +153,34 @@ struct BlurScratch {
     CentredTapTable columnTaps;
     CentredTapTable rowTaps;
     BlurBatch batch;
+    BlurWeights weights;
 };
 
-inline BlurScratch& blurScratch()
+// The calling thread's scratch. Declared const, as kernelThreadState is
+// (gpu/CpuDevice.h): the address cannot change within a call of a kernel
+// entry, so the compiler may read thread-local storage once for many pixels.
+[[gnu::const, gnu::noinline]] inline BlurScratch& blurScratch() noexcept
 {
     thread_local BlurScratch scratch;
     return scratch;
+}
+
+// The weights for `radius` from tapWeights(radius, taps), kept per thread
+// until the radius changes (the frost's radius varies at the soft edge of the
+// glass).
+template <typename TapWeights>
+const BlurWeights& blurWeights(float radius, TapWeights tapWeights)
+{
+    BlurWeights& last = blurScratch().weights;
+    last.repeated = last.radius == radius;
+    if (last.repeated) return last;
+    last.radius = radius;
+    tapWeights(radius, last.taps);
+    last.reach = static_cast<int>(last.taps.size() / 2);
+    float sum = 0.0f;
+    for (const float weight : last.taps) sum = sum + weight;
+    last.sum = sum;
+    return last;
 }
 
 // Adds weight * texel of one tap to the sums of `pixels` pixels, whose
