@@ -77,12 +77,15 @@ function(vitrel_add_kernels target)
     get_filename_component(source "${source}" ABSOLUTE)
     get_filename_component(stem "${source}" NAME_WE)
 
-    # CPU form: a C++ unit that includes the kernel source.
+    # CPU form: a C++ unit that includes the kernel source. Its vector helpers
+    # pass AVX-wide values, which GCC notes as an ABI change for the baseline
+    # build (-Wpsabi); they are inlined into the unit's own entries, so no
+    # call between separately compiled code ever passes them.
     set(cpu_unit "${out_dir}/${stem}.cpu.cpp")
     file(GENERATE OUTPUT "${cpu_unit}" CONTENT "#include \"${source}\"\n")
     target_sources(${target} PRIVATE "${cpu_unit}")
     set_source_files_properties("${cpu_unit}" TARGET_DIRECTORY ${target}
-                                PROPERTIES COMPILE_OPTIONS "-ffp-contract=off")
+                                PROPERTIES COMPILE_OPTIONS "-ffp-contract=off;-Wno-psabi")
 
     if(VITREL_HAVE_CUDA AND NOT ARG_CPU_ONLY)
       set(object "${out_dir}/${stem}.cuda.o")

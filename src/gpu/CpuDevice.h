@@ -50,6 +50,8 @@ struct KernelThreadState {
     dim3 blockDimension{1, 1, 1};
     dim3 gridDimension{1, 1, 1};
     bool runsX86_64_v3 = false;
+    bool fastSampling = false;      // the running launch's; off, kernels take their general code throughout
+    unsigned long long launch = 0;  // the running launch's serial, unique in the process
     ResolvedTexture textures[resolvedTextureSlots];
     ResolvedSurface surfaces[resolvedSurfaceSlots];
 };

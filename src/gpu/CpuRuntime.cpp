@@ -173,8 +173,12 @@ void launchWorker(unsigned int, unsigned int, void* arg)
     Launch* previous = currentLaunch;
     cpu::KernelThreadState& state = cpu::kernelThreadState();
     const bool previousBuild = state.runsX86_64_v3;
+    const bool previousSampling = state.fastSampling;
+    const unsigned long long previousSerial = state.launch;
     currentLaunch = &launch;
     state.runsX86_64_v3 = launch.x86_64_v3;
+    state.fastSampling = launch.fastSampling;
+    state.launch = launch.serial;
     forgetResolvedHandles();
     cpu::generalFetchesOfThread = 0;
     try {
@@ -186,6 +190,8 @@ void launchWorker(unsigned int, unsigned int, void* arg)
     forgetResolvedHandles();
     launch.generalFetches += cpu::generalFetchesOfThread;
     state.runsX86_64_v3 = previousBuild;
+    state.fastSampling = previousSampling;
+    state.launch = previousSerial;
     currentLaunch = previous;
 }
 

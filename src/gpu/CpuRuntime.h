@@ -45,8 +45,9 @@ public:
     void setParallelFor(ParallelFor* parallel);
 
     // Off sends every texture fetch of later launches through the general
-    // sampler instead of its fast paths. The results are the same bit for
-    // bit; tests render both ways to prove it.
+    // sampler instead of its fast paths, and has the kernels' CPU forms
+    // compute pixel by pixel what they otherwise batch. The results are the
+    // same bit for bit; tests render both ways to prove it.
     void setFastSampling(bool enabled);
 
     // The form of the kernels later launches run: x86-64-v3 by default where

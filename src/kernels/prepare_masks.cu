@@ -16,6 +16,10 @@
 
 #include "kernels/GlassKernel.h"
 
+#ifndef __CUDACC__
+#include "kernels/CpuNoiseLanes.h"
+#endif
+
 // Single-precision pi, as the ripple phase uses it.
 constexpr float GLASS_PI = 3.1415927f;
 
@@ -59,6 +63,77 @@ __device__ float inverseScale(float scale)
     return scale > 0.01f ? __frcp_rn(scale) : 100.0f;
 }
 
+// What the imperfection noise of a launch takes from its parameters, alike at
+// every pixel.
+struct NoiseField {
+    float scale;  // scale^2 / 100: larger scales give larger features and stronger noise
+    float inverseScale;
+    float inverseScaleH;
+    float inverseScaleV;
+    float aspect;
+    bool animated;
+    float driftX;  // added to the position when animated
+    float driftY;
+    float z;
+    int octaves;
+    float lacunarity;
+};
+
+__device__ NoiseField noiseField(const AnimatedParameters& params, const SystemParameters& system)
+{
+    NoiseField field;
+    field.scale = powf(__fdiv_rn(floatParameter(params, GLASS_IMPERFECTION_SCALE), 100.0f), 2.0f) * 100.0f;
+    field.inverseScale = inverseScale(field.scale);
+    field.inverseScaleH = inverseScale(floatParameter(params, GLASS_IMPERFECTION_SCALE_H));
+    field.inverseScaleV = inverseScale(floatParameter(params, GLASS_IMPERFECTION_SCALE_V));
+    field.aspect = __fdiv_rn(static_cast<float>(system.width), static_cast<float>(system.height));
+    field.animated = boolParameter(params, GLASS_IMPERFECTION_ANIMATE);
+    field.driftX = 0.0f;
+    field.driftY = 0.0f;
+    field.z = 0.0f;
+    if (field.animated) {
+        const float time = system.time;
+        const float iS = field.inverseScale;
+        field.driftX = iS * ((floatParameter(params, GLASS_IMPERFECTION_SPEED_X) * time) * 0.01f);
+        field.driftY = iS * ((floatParameter(params, GLASS_IMPERFECTION_SPEED_Y) * time) * 0.01f);
+        field.z = iS * ((floatParameter(params, GLASS_IMPERFECTION_SPEED_Z) * time) * 0.01f);
+    }
+    field.octaves = intParameter(params, GLASS_IMPERFECTION_OCTAVES);
+    field.lacunarity = floatParameter(params, GLASS_IMPERFECTION_LACUNARITY);
+    return field;
+}
+
+// Where the noise is sampled for the pixel centred at (u, v).
+__device__ float2 noisePosition(const NoiseField& field, float u, float v)
+{
+    float x = field.aspect * ((u * field.inverseScale) * field.inverseScaleH);
+    float y = (v * field.inverseScale) * field.inverseScaleV;
+    if (field.animated) {
+        x = x + field.driftX;
+        y = y + field.driftY;
+    }
+    return make_float2(x, y);
+}
+
+// The noise in [-1, 1] for the pixel centred at (u, v), column `column` of a
+// frame `width` pixels wide.
+__device__ float imperfectionNoise(const NoiseField& field, const GlassPixel& pixel, int width)
+{
+    if (field.octaves < 1) return 0.0f;
+#ifndef __CUDACC__
+    if (glass_cpu::noiseLanesApply()) {
+        return glass_cpu::rowNoise(
+            pixel.x, width, pixel.u, pixel.v, [&field](float u, float v) { return noisePosition(field, u, v); },
+            field.z, field.octaves, field.lacunarity);
+    }
+#else
+    (void)width;
+#endif
+    const float2 position = noisePosition(field, pixel.u, pixel.v);
+    const float n = fbm(position, field.octaves, field.lacunarity, field.z);
+    return static_cast<float>(2.0 * static_cast<double>(n) - 1.0);
+}
+
 __device__ float4 noisePass(const GlassPixel& pixel, float4 previous, const SourceConnections& sources,
                             const AnimatedParameters& params, const SystemParameters& system)
 {
@@ -66,30 +141,10 @@ __device__ float4 noisePass(const GlassPixel& pixel, float4 previous, const Sour
     if (!boolParameter(params, GLASS_IMPERFECTION_ENABLE) || !(mask > 0.0f))
         return make_float4(previous.x, previous.y, mask, mask);
 
-    // scale^2 / 100: larger scales give larger features and stronger noise.
-    const float scale = powf(__fdiv_rn(floatParameter(params, GLASS_IMPERFECTION_SCALE), 100.0f), 2.0f) * 100.0f;
-    const float iS = inverseScale(scale);
-    const float iH = inverseScale(floatParameter(params, GLASS_IMPERFECTION_SCALE_H));
-    const float iV = inverseScale(floatParameter(params, GLASS_IMPERFECTION_SCALE_V));
-    const float aspect = __fdiv_rn(static_cast<float>(system.width), static_cast<float>(system.height));
-    float x = aspect * ((pixel.u * iS) * iH);
-    float y = (pixel.v * iS) * iV;
-    float z = 0.0f;
-    if (boolParameter(params, GLASS_IMPERFECTION_ANIMATE)) {
-        const float time = system.time;
-        x = x + iS * ((floatParameter(params, GLASS_IMPERFECTION_SPEED_X) * time) * 0.01f);
-        y = y + iS * ((floatParameter(params, GLASS_IMPERFECTION_SPEED_Y) * time) * 0.01f);
-        z = iS * ((floatParameter(params, GLASS_IMPERFECTION_SPEED_Z) * time) * 0.01f);
-    }
+    const NoiseField field = noiseField(params, system);
+    const float noise = imperfectionNoise(field, pixel, system.width);
 
-    const int octaves = intParameter(params, GLASS_IMPERFECTION_OCTAVES);
-    float noise = 0.0f;
-    if (octaves >= 1) {
-        const float n = fbm(make_float2(x, y), octaves, floatParameter(params, GLASS_IMPERFECTION_LACUNARITY), z);
-        noise = static_cast<float>(2.0 * static_cast<double>(n) - 1.0);
-    }
-
-    float amplitude = floatParameter(params, GLASS_IMPERFECTION_AMPLITUDE) * scale;
+    float amplitude = floatParameter(params, GLASS_IMPERFECTION_AMPLITUDE) * field.scale;
     const float dampen = floatParameter(params, GLASS_IMPERFECTION_MASK_DAMPEN);
     if (dampen > 0.0f) {
         // Dampened by the HeightMap's own alpha, not the softened mask.

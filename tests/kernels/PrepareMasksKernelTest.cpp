@@ -160,6 +160,48 @@ TEST(PrepareMasksKernelTest, NoiseScalesTheHeightOnlyWhereTheMaskAllows)
     for (const float4& p : noise(params, 0.0f, 0.6f).pixels) EXPECT_EQ(p.z, 0.6f);
 }
 
+// The CPU computes the noise of several pixels of a row at once; it must be
+// the one-pixel noise bit for bit, also where the lattice coordinates leave
+// the int range or turn infinite or NaN, on rows whose width is no multiple of
+// the batch and whose masked-out pixels start batches anywhere.
+TEST(PrepareMasksKernelTest, BatchedNoiseMatchesThePixelByPixelNoise)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    const struct {
+        const char* name;
+        float scale, lacunarity, speedX, time;
+        int octaves;
+        bool animated;
+    } cases[] = {
+        {"document scale", 30.0f, 2.0f, 0.0f, 0.0f, 4, false},
+        {"fine and animated backwards", 0.5f, 2.3f, -7.0f, 3.5f, 3, true},
+        {"coarse, one octave", 100.0f, 2.0f, 0.0f, 0.0f, 1, false},
+        {"past 2^23 and the int range", 0.5f, 4000.0f, 0.0f, 0.0f, 4, false},
+        {"infinite drift", 30.0f, 2.0f, inf, 1.0f, 2, true},
+        {"NaN lacunarity", 30.0f, NAN, 0.0f, 0.0f, 3, false},
+        {"no octaves", 30.0f, 2.0f, 0.0f, 0.0f, 0, false},
+    };
+    const int width = 29, height = 5;
+    const Image working(width, height, [](int x, int y) {
+        return float4{0.1f, 0.2f, 0.3f, (x + y) % 5 ? 0.7f : 0.0f};
+    });
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AnimatedParameters params = documentDefaults();
+        params.boolValues[GLASS_IMPERFECTION_ENABLE] = 1;
+        params.boolValues[GLASS_IMPERFECTION_ANIMATE] = c.animated;
+        params.floatValues[GLASS_IMPERFECTION_SCALE] = c.scale;
+        params.floatValues[GLASS_IMPERFECTION_LACUNARITY] = c.lacunarity;
+        params.floatValues[GLASS_IMPERFECTION_SPEED_X] = c.speedX;
+        params.floatValues[GLASS_IMPERFECTION_SPEED_Z] = 1.5f;
+        params.intValues[GLASS_IMPERFECTION_OCTAVES] = c.octaves;
+        expectSamplingPathsAgree([&](KernelRunner& runner) {
+            return runner.pass(prepareMasks, width, height, 3, runner.upload(working),
+                               KernelRunner::sources({0, runner.upload(Image(width, height))}), params, c.time);
+        });
+    }
+}
+
 TEST(PrepareMasksKernelTest, GradientIsHalfTheCentralDifferenceOfTheHeight)
 {
     const int width = 6, height = 5;
