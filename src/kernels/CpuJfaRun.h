@@ -291,16 +291,20 @@ struct JfaRun {
     unsigned char* destination = nullptr;
 };
 
-VITREL_KERNEL_THREAD_STATE JfaRun jfaRun;
+// The calling thread's run, declared const as blurScratch is.
+[[gnu::const, gnu::noinline]] inline JfaRun& jfaRun() noexcept
+{
+    thread_local JfaRun run;
+    return run;
+}
 
 // Writes the calling thread's result to `output` when a run this thread
 // computed in the running launch holds it; false otherwise. The launch is
 // the one that resolved the HeightMap's handle in its slot, as every run
-// computed here did. The thread's state is all addressed before the first
-// branch, so that it takes one look-up of the thread's storage.
+// computed here did.
 inline bool writeKeptJfaResult(const vitrel::SourceConnections& sources, cudaSurfaceObject_t output)
 {
-    const JfaRun& run = jfaRun;
+    const JfaRun& run = jfaRun();
     const auto x = static_cast<int>(blockIdx.x * blockDim.x + threadIdx.x);
     const auto y = static_cast<int>(blockIdx.y * blockDim.y + threadIdx.y);
     // Handle 0 where the HeightMap's slot is not supplied, as sourceTexture
@@ -308,7 +312,8 @@ inline bool writeKeptJfaResult(const vitrel::SourceConnections& sources, cudaSur
     const cudaTextureObject_t heightMap =
         sources.sources[GLASS_HEIGHT_MAP_SLOT].textureObject &
         (0 - static_cast<cudaTextureObject_t>(GLASS_HEIGHT_MAP_SLOT < sources.sourceCount));
-    const gpu::cpu::ResolvedTexture& slot = gpu::cpu::resolvedTextures[heightMap % gpu::cpu::resolvedTextureSlots];
+    const gpu::cpu::ResolvedTexture& slot =
+        gpu::cpu::kernelThreadState().textures[heightMap % gpu::cpu::resolvedTextureSlots];
     const auto kept = static_cast<unsigned int>(x - run.first);
     if (slot.handle != heightMap || slot.launch != run.launch || y != run.y ||
         kept >= static_cast<unsigned int>(run.count))
@@ -338,7 +343,7 @@ inline bool jfaRunResult(const GlassPixel& pixel, cudaTextureObject_t heightMap,
     const int blockRest = static_cast<int>(blockDim.x - threadIdx.x);
     const int count = min(jfaRunPixels, min(width - pixel.x, blockRest));
     const int step = getJFAStepSize(execution, width, height);
-    JfaRun& run = jfaRun;
+    JfaRun& run = jfaRun();
     for (int group = 0; group * jfaLanes < count; ++group) {
         const int first = pixel.x + group * jfaLanes;
         const int lanes = min(jfaLanes, count - group * jfaLanes);
