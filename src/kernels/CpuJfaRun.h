@@ -26,7 +26,6 @@
 #include "gpu/CpuTexelGrid.h"
 #include "kernels/GlassDevice.h"
 #include "kernels/JumpFlooding.h"
-#include "render/KernelArguments.h"
 
 namespace glass_cpu {
 
@@ -291,7 +290,9 @@ struct JfaRun {
     unsigned char* destination = nullptr;
 };
 
-// The calling thread's run, declared const as blurScratch is.
+// The calling thread's run. Declared const, as kernelThreadState is
+// (gpu/CpuDevice.h): the address cannot change within a call of a kernel
+// entry, so the compiler may read thread-local storage once for many pixels.
 [[gnu::const, gnu::noinline]] inline JfaRun& jfaRun() noexcept
 {
     thread_local JfaRun run;
@@ -299,23 +300,14 @@ struct JfaRun {
 }
 
 // Writes the calling thread's result to `output` when a run this thread
-// computed in the running launch holds it; false otherwise. The launch is
-// the one that resolved the HeightMap's handle in its slot, as every run
-// computed here did.
-inline bool writeKeptJfaResult(const vitrel::SourceConnections& sources, cudaSurfaceObject_t output)
+// computed in the running launch holds it; false otherwise.
+inline bool writeKeptJfaResult(cudaSurfaceObject_t output)
 {
     const JfaRun& run = jfaRun();
     const auto x = static_cast<int>(blockIdx.x * blockDim.x + threadIdx.x);
     const auto y = static_cast<int>(blockIdx.y * blockDim.y + threadIdx.y);
-    // Handle 0 where the HeightMap's slot is not supplied, as sourceTexture
-    // has it, without a branch.
-    const cudaTextureObject_t heightMap =
-        sources.sources[GLASS_HEIGHT_MAP_SLOT].textureObject &
-        (0 - static_cast<cudaTextureObject_t>(GLASS_HEIGHT_MAP_SLOT < sources.sourceCount));
-    const gpu::cpu::ResolvedTexture& slot =
-        gpu::cpu::kernelThreadState().textures[heightMap % gpu::cpu::resolvedTextureSlots];
     const auto kept = static_cast<unsigned int>(x - run.first);
-    if (slot.handle != heightMap || slot.launch != run.launch || y != run.y ||
+    if (gpu::cpu::kernelThreadState().launch != run.launch || y != run.y ||
         kept >= static_cast<unsigned int>(run.count))
         return false;
     if (run.destination) {
@@ -334,9 +326,8 @@ inline bool jfaRunResult(const GlassPixel& pixel, cudaTextureObject_t heightMap,
                          cudaTextureObject_t previous, cudaSurfaceObject_t output, float threshold, int execution,
                          int width, int height, float4& result)
 {
-    // The HeightMap resolved last, so that its slot holds it for the calls after.
-    const gpu::cpu::TexelGrid readTexels(execution == 0 ? source : previous);
     const gpu::cpu::TexelGrid heightTexels(heightMap);
+    const gpu::cpu::TexelGrid readTexels(execution == 0 ? source : previous);
     if (!directReads(heightTexels, width, height) || !directReads(readTexels, width, height)) return false;
     // The run ends at the frame's edge and at the block's, whose other pixels
     // another thread may run.
@@ -353,7 +344,7 @@ inline bool jfaRunResult(const GlassPixel& pixel, cudaTextureObject_t heightMap,
                 : floodGroup(readTexels, heightTexels, threshold, first, pixel.y, pixel.v, lanes, step, width, height);
         joinTexels(results, run.results + group * jfaLanes);
     }
-    run.launch = gpu::cpu::resolvedTexture(heightMap).launch;
+    run.launch = gpu::cpu::kernelThreadState().launch;
     run.y = pixel.y;
     run.first = pixel.x;
     run.count = count;

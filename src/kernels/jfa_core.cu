@@ -172,7 +172,7 @@ __global__ void jfa_coreKernel(GLASS_KERNEL_PARAMETERS)
 #ifndef __CUDACC__
     // Most calls only take their result from the run of pixels an earlier
     // call of the same row computed.
-    if (glass_cpu::writeKeptJfaResult(sources, outputSurface)) return;
+    if (glass_cpu::writeKeptJfaResult(outputSurface)) return;
 #endif
     GlassPixel pixel;
     if (!pixelOfThread(system.width, system.height, pixel)) return;
