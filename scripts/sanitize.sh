@@ -14,7 +14,10 @@ case "${1:-address}" in
   thread) sanitizers=thread; folder=build-tsan; suites=(tests/host tests/render) ;;
   *) echo "usage: $0 [address|thread]" >&2; exit 2 ;;
 esac
-cmake -S . -B "$folder" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVITREL_CPU_ONLY=ON \
+# -O1 and line tables only: the sanitizers' reports keep their file and line,
+# and the build takes about half the time of -O2 -g.
+cmake -S . -B "$folder" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
+  -DVITREL_CPU_ONLY=ON \
   -DVITREL_SANITIZE="$sanitizers" -DVITREL_BUILD_BENCHMARKS=OFF -DVITREL_WERROR="${VITREL_WERROR:-OFF}" \
   ${CMAKE_ARGS:-}
 if [ "${suites[*]}" = . ]; then

@@ -152,7 +152,7 @@ std::uint64_t render(const GoldenCase& c, bool fastSampling, gpu::CpuKernelBuild
     return checksum(*output);
 }
 
-TEST(GlassGoldenRenderTest, RendersMatchTheirGoldenChecksumsOnEverySamplingPathAndKernelBuild)
+std::vector<GoldenCase> goldenCases()
 {
     const Settings bevel = {{"bevel_enable", {1.0}}, {"bevel_distance", {0.2}}, {"bevel_height", {0.3}}};
     // Steep noise under strong refraction: reads land beyond the frame edges.
@@ -160,7 +160,7 @@ TEST(GlassGoldenRenderTest, RendersMatchTheirGoldenChecksumsOnEverySamplingPathA
                             {"imperfection_amplitude", {40.0}},
                             {"imperfection_scale", {3.0}},
                             {"refractive_index", {-400.0}}};
-    const GoldenCase cases[] = {
+    return {
         {"defaults", 48, 32, false, {}, 0x70dc5ee5f381b2f4ull},
         {"bevel", 48, 32, false, bevel, 0xb5fc348ef9826181ull},
         {"bevel ripples", 48, 32, false, with(bevel, {{"bevel_ripple_enable", {1.0}}}), 0xd3c815f6a1665a5cull},
@@ -187,13 +187,31 @@ TEST(GlassGoldenRenderTest, RendersMatchTheirGoldenChecksumsOnEverySamplingPathA
         {"one column", 1, 31, false, everyFeature(), 0xa7fe12eb685dc1acull},
         {"odd large frame", 1001, 999, false, everyFeature(), 0x51ab651fb561c8edull},
     };
-    for (const GoldenCase& c : cases) {
+}
+
+// One path through the CPU backend: the general sampler, or the fast paths
+// of one kernel build. Each is a test of its own, so they run side by side.
+struct SamplingPath {
+    const char* name;
+    bool fastSampling;
+    gpu::CpuKernelBuild build;
+};
+
+class GlassGoldenRenderTest : public ::testing::TestWithParam<SamplingPath> {};
+
+TEST_P(GlassGoldenRenderTest, RendersMatchTheirGoldenChecksums)
+{
+    for (const GoldenCase& c : goldenCases()) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(render(c, false, gpu::CpuKernelBuild::Baseline), c.golden) << "general sampler";
-        EXPECT_EQ(render(c, true, gpu::CpuKernelBuild::Baseline), c.golden) << "fast sampling";
-        // Where the CPU lacks x86-64-v3 this renders the baseline build again.
-        EXPECT_EQ(render(c, true, gpu::CpuKernelBuild::X86_64_V3), c.golden) << "x86-64-v3 build";
+        EXPECT_EQ(render(c, GetParam().fastSampling, GetParam().build), c.golden);
     }
 }
+
+// Where the CPU lacks x86-64-v3 its path renders the baseline build again.
+INSTANTIATE_TEST_SUITE_P(EveryPath, GlassGoldenRenderTest,
+                         ::testing::Values(SamplingPath{"GeneralSampler", false, gpu::CpuKernelBuild::Baseline},
+                                           SamplingPath{"BaselineBuild", true, gpu::CpuKernelBuild::Baseline},
+                                           SamplingPath{"X86_64_v3Build", true, gpu::CpuKernelBuild::X86_64_V3}),
+                         [](const ::testing::TestParamInfo<SamplingPath>& info) { return info.param.name; });
 
 }  // namespace
