@@ -30,6 +30,13 @@ constexpr int noiseLanes = 8;
 using FloatLanes = float __attribute__((vector_size(4 * noiseLanes)));
 using IntLanes = int __attribute__((vector_size(4 * noiseLanes)));
 using DoubleLanes = double __attribute__((vector_size(8 * noiseLanes)));
+using UnsignedLanes = unsigned int __attribute__((vector_size(4 * noiseLanes)));
+
+// Lattice sums wrap in 32 bits as the scalar code's wrappingAdd does.
+inline IntLanes wrappingSum(IntLanes a, IntLanes b)
+{
+    return reinterpret_cast<IntLanes>(reinterpret_cast<UnsignedLanes>(a) + reinterpret_cast<UnsignedLanes>(b));
+}
 
 inline FloatLanes splat(float value)
 {
@@ -156,7 +163,7 @@ inline FloatLanes cornerContributionLanes(const PointLanes& corner, const PointL
 // cornerPosition per lane: the integer sum, then its conversion.
 inline PointLanes cornerLanes(IntLanes ix, IntLanes iy, IntLanes iz, IntLanes ox, IntLanes oy, IntLanes oz)
 {
-    return {toFloat(ix + ox), toFloat(iy + oy), toFloat(iz + oz)};
+    return {toFloat(wrappingSum(ix, ox)), toFloat(wrappingSum(iy, oy)), toFloat(wrappingSum(iz, oz))};
 }
 
 // offsetFrom per lane.
@@ -176,7 +183,7 @@ inline FloatLanes simplexLanes(const PointLanes& p)
     const IntLanes ix = floorToIntLanes(p.x + skew);
     const IntLanes iy = floorToIntLanes(p.y + skew);
     const IntLanes iz = floorToIntLanes(p.z + skew);
-    const FloatLanes unskew = toFloat(ix + iy + iz) * G3;
+    const FloatLanes unskew = toFloat(wrappingSum(wrappingSum(ix, iy), iz)) * G3;
     const PointLanes x0{p.x - (toFloat(ix) - unskew), p.y - (toFloat(iy) - unskew), p.z - (toFloat(iz) - unskew)};
 
     const IntLanes one = splatInt(1);

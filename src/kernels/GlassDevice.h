@@ -236,6 +236,14 @@ __device__ inline float cornerContribution(float3 corner, float3 offset)
     return squared * squared * (g.x * offset.x + g.y * offset.y + g.z * offset.z);
 }
 
+// Lattice coordinates near the ends of the int range (far-away noise
+// positions) overflow when summed: the sums wrap in 32 bits, as the GPU's
+// integer additions do, instead of being undefined in the CPU build.
+__device__ inline int wrappingAdd(int a, int b)
+{
+    return static_cast<int>(static_cast<unsigned int>(a) + static_cast<unsigned int>(b));
+}
+
 __device__ inline float3 offsetFrom(float3 p, int3 corner, float shift)
 {
     return make_float3(p.x - static_cast<float>(corner.x) + shift, p.y - static_cast<float>(corner.y) + shift,
@@ -244,8 +252,9 @@ __device__ inline float3 offsetFrom(float3 p, int3 corner, float shift)
 
 __device__ inline float3 cornerPosition(int3 base, int3 offset)
 {
-    return make_float3(static_cast<float>(base.x + offset.x), static_cast<float>(base.y + offset.y),
-                       static_cast<float>(base.z + offset.z));
+    return make_float3(static_cast<float>(wrappingAdd(base.x, offset.x)),
+                       static_cast<float>(wrappingAdd(base.y, offset.y)),
+                       static_cast<float>(wrappingAdd(base.z, offset.z)));
 }
 
 // Three-dimensional simplex noise, roughly in [-1, 1].
@@ -256,7 +265,7 @@ __device__ inline float simplex3D(float3 p)
 
     const float skew = (p.x + p.y + p.z) * F3;
     const int3 i = make_int3(__float2int_rd(p.x + skew), __float2int_rd(p.y + skew), __float2int_rd(p.z + skew));
-    const float unskew = static_cast<float>(i.x + i.y + i.z) * G3;
+    const float unskew = static_cast<float>(wrappingAdd(wrappingAdd(i.x, i.y), i.z)) * G3;
     const float3 x0 = make_float3(p.x - (static_cast<float>(i.x) - unskew), p.y - (static_cast<float>(i.y) - unskew),
                                   p.z - (static_cast<float>(i.z) - unskew));
 
