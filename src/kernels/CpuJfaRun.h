@@ -24,6 +24,7 @@
 
 #include "gpu/CpuDevice.h"
 #include "gpu/CpuTexelGrid.h"
+#include "kernels/CpuLanes.h"
 #include "kernels/GlassDevice.h"
 #include "kernels/JumpFlooding.h"
 
@@ -32,45 +33,43 @@ namespace glass_cpu {
 // Pixels computed together: a block's row of 16, in groups of eight lanes,
 // which an AVX2 register holds.
 constexpr int jfaRunPixels = 16;
-constexpr int jfaLanes = 8;
+constexpr int jfaLanes = laneCount;
 
-using RunFloats = float __attribute__((vector_size(jfaLanes * sizeof(float))));
-using RunInts = int __attribute__((vector_size(jfaLanes * sizeof(int))));
 using HalfFloats = float __attribute__((vector_size(jfaLanes / 2 * sizeof(float))));
 using HalfInts = int __attribute__((vector_size(jfaLanes / 2 * sizeof(int))));
 using HalfDoubles = double __attribute__((vector_size(jfaLanes / 2 * sizeof(double))));
 
 // The pixel of the group each lane holds: the order in which splitTexels
 // leaves eight consecutive texels using only shuffles within 128-bit halves.
-constexpr RunInts jfaLanePixels = {0, 2, 4, 6, 1, 3, 5, 7};
+constexpr IntLanes jfaLanePixels = {0, 2, 4, 6, 1, 3, 5, 7};
 
 // The four channels of eight texels, one vector each, in lane order.
 struct RunTexels {
-    RunFloats x;
-    RunFloats y;
-    RunFloats z;
-    RunFloats w;
+    FloatLanes x;
+    FloatLanes y;
+    FloatLanes z;
+    FloatLanes w;
 };
 
 // The shuffles that split eight texels into channels and join them again,
 // each within 128-bit halves.
-constexpr RunInts jfaLowPairs = {0, 8, 1, 9, 4, 12, 5, 13};
-constexpr RunInts jfaHighPairs = {2, 10, 3, 11, 6, 14, 7, 15};
-constexpr RunInts jfaLowHalves = {0, 1, 8, 9, 4, 5, 12, 13};
-constexpr RunInts jfaHighHalves = {2, 3, 10, 11, 6, 7, 14, 15};
+constexpr IntLanes jfaLowPairs = {0, 8, 1, 9, 4, 12, 5, 13};
+constexpr IntLanes jfaHighPairs = {2, 10, 3, 11, 6, 14, 7, 15};
+constexpr IntLanes jfaLowHalves = {0, 1, 8, 9, 4, 5, 12, 13};
+constexpr IntLanes jfaHighHalves = {2, 3, 10, 11, 6, 7, 14, 15};
 
 // Eight consecutive texels (four floats each) split into channels.
 inline RunTexels splitTexels(const unsigned char* texels)
 {
-    RunFloats first, second, third, fourth;
+    FloatLanes first, second, third, fourth;
     std::memcpy(&first, texels, sizeof first);
     std::memcpy(&second, texels + sizeof first, sizeof second);
     std::memcpy(&third, texels + 2 * sizeof first, sizeof third);
     std::memcpy(&fourth, texels + 3 * sizeof first, sizeof fourth);
-    const RunFloats xyLow = __builtin_shuffle(first, second, jfaLowPairs);
-    const RunFloats xyHigh = __builtin_shuffle(third, fourth, jfaLowPairs);
-    const RunFloats zwLow = __builtin_shuffle(first, second, jfaHighPairs);
-    const RunFloats zwHigh = __builtin_shuffle(third, fourth, jfaHighPairs);
+    const FloatLanes xyLow = __builtin_shuffle(first, second, jfaLowPairs);
+    const FloatLanes xyHigh = __builtin_shuffle(third, fourth, jfaLowPairs);
+    const FloatLanes zwLow = __builtin_shuffle(first, second, jfaHighPairs);
+    const FloatLanes zwHigh = __builtin_shuffle(third, fourth, jfaHighPairs);
     return RunTexels{__builtin_shuffle(xyLow, xyHigh, jfaLowHalves), __builtin_shuffle(xyLow, xyHigh, jfaHighHalves),
                      __builtin_shuffle(zwLow, zwHigh, jfaLowHalves), __builtin_shuffle(zwLow, zwHigh, jfaHighHalves)};
 }
@@ -78,11 +77,11 @@ inline RunTexels splitTexels(const unsigned char* texels)
 // The inverse of splitTexels: eight texels in column order.
 inline void joinTexels(const RunTexels& lanes, float4* texels)
 {
-    const RunFloats xyLow = __builtin_shuffle(lanes.x, lanes.y, jfaLowPairs);
-    const RunFloats zwLow = __builtin_shuffle(lanes.z, lanes.w, jfaLowPairs);
-    const RunFloats xyHigh = __builtin_shuffle(lanes.x, lanes.y, jfaHighPairs);
-    const RunFloats zwHigh = __builtin_shuffle(lanes.z, lanes.w, jfaHighPairs);
-    const RunFloats pairs[4] = {
+    const FloatLanes xyLow = __builtin_shuffle(lanes.x, lanes.y, jfaLowPairs);
+    const FloatLanes zwLow = __builtin_shuffle(lanes.z, lanes.w, jfaLowPairs);
+    const FloatLanes xyHigh = __builtin_shuffle(lanes.x, lanes.y, jfaHighPairs);
+    const FloatLanes zwHigh = __builtin_shuffle(lanes.z, lanes.w, jfaHighPairs);
+    const FloatLanes pairs[4] = {
         __builtin_shuffle(xyLow, zwLow, jfaLowHalves), __builtin_shuffle(xyLow, zwLow, jfaHighHalves),
         __builtin_shuffle(xyHigh, zwHigh, jfaLowHalves), __builtin_shuffle(xyHigh, zwHigh, jfaHighHalves)};
     std::memcpy(static_cast<void*>(texels), pairs, sizeof pairs);
@@ -119,13 +118,13 @@ inline void asRead(RunTexels& texels)
 
 // The normalised centres of the group's pixels along a row of `width`, as
 // pixelCentre computes them.
-inline void laneCentres(int first, float width, RunFloats& centres)
+inline void laneCentres(int first, float width, FloatLanes& centres)
 {
-    const RunInts columns = first + jfaLanePixels;
-    centres = (__builtin_convertvector(columns, RunFloats) + 0.5f) / width;
+    const IntLanes columns = first + jfaLanePixels;
+    centres = (__builtin_convertvector(columns, FloatLanes) + 0.5f) / width;
 }
 
-inline bool anyLane(const RunInts& mask)
+inline bool anyLane(const IntLanes& mask)
 {
     std::uint64_t words[jfaLanes / 2];
     std::memcpy(words, &mask, sizeof words);
@@ -165,9 +164,9 @@ inline float nearerLimit(float distance)
 }
 
 // nearerLimit of eight distances, four lanes at a time in double.
-inline void nearerLimits(const RunFloats& distance, RunFloats& limit)
+inline void nearerLimits(const FloatLanes& distance, FloatLanes& limit)
 {
-    const RunFloats below = (RunFloats)((RunInts)distance - 1);
+    const FloatLanes below = (FloatLanes)((IntLanes)distance - 1);
     HalfFloats distances[2];
     HalfFloats belows[2];
     HalfFloats limits[2];
@@ -184,29 +183,29 @@ inline void nearerLimits(const RunFloats& distance, RunFloats& limit)
         limits[half] = above ? (HalfFloats)((HalfInts)rounded - 1) : rounded;
     }
     std::memcpy(&limit, limits, sizeof limit);
-    limit = distance > 0.0f ? limit : RunFloats{} - 1.0f;
+    limit = distance > 0.0f ? limit : FloatLanes{} - 1.0f;
 }
 
 // What a group's pixels hold: their nearest seed so far, its distance and
 // nearerLimit, and the alpha carried along.
 struct RunSeeds {
-    RunFloats u;
-    RunFloats v;
-    RunFloats distance;
-    RunFloats limit;
-    RunFloats alpha;
+    FloatLanes u;
+    FloatLanes v;
+    FloatLanes distance;
+    FloatLanes limit;
+    FloatLanes alpha;
 };
 
 // The seeds of the group's pixels after one neighbour's candidates, lane by
 // lane as keepNearer takes one: a candidate of negative x is skipped, one
 // strictly nearer replaces the seed held.
-inline void keepNearerLanes(const RunFloats& u, float v, const RunTexels& candidate, float w, float h,
+inline void keepNearerLanes(const FloatLanes& u, float v, const RunTexels& candidate, float w, float h,
                             RunSeeds& nearest)
 {
-    const RunFloats du = (u - candidate.x) * w;
-    const RunFloats dv = (v - candidate.y) * h;
-    const RunFloats squared = du * du + dv * dv;
-    const RunInts nearer = (candidate.x >= 0.0f) & (squared <= nearest.limit);
+    const FloatLanes du = (u - candidate.x) * w;
+    const FloatLanes dv = (v - candidate.y) * h;
+    const FloatLanes squared = du * du + dv * dv;
+    const IntLanes nearer = (candidate.x >= 0.0f) & (squared <= nearest.limit);
     if (!anyLane(nearer)) return;
     for (int lane = 0; lane < jfaLanes; ++lane) {
         if (!nearer[lane]) continue;
@@ -225,17 +224,17 @@ inline RunTexels floodGroup(const gpu::cpu::TexelGrid& previous, const gpu::cpu:
 {
     const float w = static_cast<float>(width);
     const float h = static_cast<float>(height);
-    RunFloats u;
+    FloatLanes u;
     laneCentres(first, w, u);
     const auto anything = [](int) { return float4{0.0f, 0.0f, 0.0f, 0.0f}; };
     RunTexels own = groupTexels(previous, y, first, count, width, anything);
     asRead(own);
-    const RunInts inside = groupTexels(heightMap, y, first, count, width, anything).w >= threshold;
+    const IntLanes inside = groupTexels(heightMap, y, first, count, width, anything).w >= threshold;
 
     RunSeeds nearest;
     nearest.u = own.x;
     nearest.v = own.y;
-    nearest.distance = (RunFloats)((RunInts)own.z & 0x7fffffff);
+    nearest.distance = (FloatLanes)((IntLanes)own.z & 0x7fffffff);
     nearerLimits(nearest.distance, nearest.limit);
     nearest.alpha = own.w;
 
@@ -255,26 +254,26 @@ inline RunTexels seedGroup(const gpu::cpu::TexelGrid& heightMap, const gpu::cpu:
                            int first, int y, float v, int count, int width, int height)
 {
     const auto anything = [](int) { return float4{0.0f, 0.0f, 0.0f, 0.0f}; };
-    const RunInts inside = groupTexels(heightMap, y, first, count, width, anything).w >= threshold;
+    const IntLanes inside = groupTexels(heightMap, y, first, count, width, anything).w >= threshold;
     RunTexels sourceTexels = groupTexels(source, y, first, count, width, anything);
     asRead(sourceTexels);
     // A neighbour outside the frame stands in as the pixel itself: no edge.
     const auto itself = [&](int pixel) { return pixel < count ? heightMap.at(first + pixel, y) : anything(pixel); };
-    RunInts edge = RunInts{} != 0;
+    IntLanes edge = IntLanes{} != 0;
 #pragma GCC unroll 8
     for (int i = 0; i < 8; ++i) {
         const int row = y + JFA_OFFSETS[i].y;
         if (row < 0 || row >= height) continue;
-        const RunFloats neighbours = groupTexels(heightMap, row, first + JFA_OFFSETS[i].x, count, width, itself).w;
+        const FloatLanes neighbours = groupTexels(heightMap, row, first + JFA_OFFSETS[i].x, count, width, itself).w;
         edge |= (neighbours >= threshold) ^ inside;
     }
-    const RunFloats noSeed = RunFloats{} + JFA_NO_SEED;
-    const RunFloats edgeDistance = RunFloats{} + JFA_EDGE_DISTANCE;
-    const RunFloats unknownDistance = RunFloats{} + JFA_UNKNOWN_DISTANCE;
-    const RunFloats distance = edge ? edgeDistance : unknownDistance;
-    RunFloats u;
+    const FloatLanes noSeed = FloatLanes{} + JFA_NO_SEED;
+    const FloatLanes edgeDistance = FloatLanes{} + JFA_EDGE_DISTANCE;
+    const FloatLanes unknownDistance = FloatLanes{} + JFA_UNKNOWN_DISTANCE;
+    const FloatLanes distance = edge ? edgeDistance : unknownDistance;
+    FloatLanes u;
     laneCentres(first, static_cast<float>(width), u);
-    return RunTexels{edge ? u : noSeed, edge ? RunFloats{} + v : noSeed, inside ? -distance : distance, sourceTexels.w};
+    return RunTexels{edge ? u : noSeed, edge ? FloatLanes{} + v : noSeed, inside ? -distance : distance, sourceTexels.w};
 }
 
 // The results of a run of pixels of one row, kept for the calls of its

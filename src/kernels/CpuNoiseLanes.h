@@ -20,17 +20,15 @@
 #include <cstring>
 
 #include "gpu/CpuDevice.h"
+#include "kernels/CpuLanes.h"
 #include "kernels/GlassDevice.h"
 
 namespace glass_cpu {
 
 // Pixels whose noise is computed together.
-constexpr int noiseLanes = 8;
+constexpr int noiseLanes = laneCount;
 
-using FloatLanes = float __attribute__((vector_size(4 * noiseLanes)));
-using IntLanes = int __attribute__((vector_size(4 * noiseLanes)));
-using DoubleLanes = double __attribute__((vector_size(8 * noiseLanes)));
-using UnsignedLanes = unsigned int __attribute__((vector_size(4 * noiseLanes)));
+using UnsignedLanes = unsigned int __attribute__((vector_size(laneCount * sizeof(unsigned int))));
 
 // Lattice sums wrap in 32 bits as the scalar code's wrappingAdd does.
 inline IntLanes wrappingSum(IntLanes a, IntLanes b)
