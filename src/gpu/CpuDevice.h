@@ -58,7 +58,7 @@ struct KernelThreadState {
 
 // The calling thread's state (CpuDevice.cpp). Declared const, as errno's
 // location is: a call of a kernel entry runs on one thread, so the address
-// cannot change within it, and the compiler may fetch it once per block
+// cannot change within it, and the compiler may fetch it once per band of blocks
 // instead of reading thread-local storage (a __tls_get_addr call in a
 // plug-in module) at every pixel.
 [[gnu::const]] KernelThreadState& kernelThreadState() noexcept;
@@ -124,29 +124,37 @@ inline void surfaceRead(cudaSurfaceObject_t surface, int x, int y, cudaSurfaceBo
 }
 
 template <auto kernel, typename... Params, std::size_t... I>
-void runBlockWith(void** args, std::index_sequence<I...>)
+void runBlocksWith(void** args, unsigned int blocks, std::index_sequence<I...>)
 {
     (void)args;  // a kernel without parameters reads none
     KernelThreadState& state = kernelThreadState();
     const dim3 block = state.blockDimension;
+    const unsigned int firstBlock = state.blockIndex.x;
     for (unsigned int z = 0; z < block.z; ++z) {
         for (unsigned int y = 0; y < block.y; ++y) {
-            for (unsigned int x = 0; x < block.x; ++x) {
-                state.threadIndex = uint3{x, y, z};
-                kernel(*static_cast<std::remove_cv_t<std::remove_reference_t<Params>>*>(args[I])...);
+            for (unsigned int b = 0; b < blocks; ++b) {
+                state.blockIndex.x = firstBlock + b;
+                for (unsigned int x = 0; x < block.x; ++x) {
+                    state.threadIndex = uint3{x, y, z};
+                    kernel(*static_cast<std::remove_cv_t<std::remove_reference_t<Params>>*>(args[I])...);
+                }
             }
         }
     }
 }
 
-// Runs every thread of the block blockIdx, one after the other, each with its
-// own copies of the launch's arguments, as CUDA passes them. The kernel is a
-// template argument, so that the block's loop calls it directly and can
-// inline it; the second argument only names its parameter types.
+// Runs every thread of `blocks` consecutive blocks of a grid row, from
+// blockIdx on, each thread with its own copies of the launch's arguments, as
+// CUDA passes them. Blocks are independent, so the threads run row by row
+// across the whole band: each row of the band reads the rows of its inputs
+// from one end to the other, as the cache's prefetchers like, instead of a
+// block's width at a time. The kernel is a template argument, so that the
+// loop calls it directly and can inline it; the third argument only names
+// its parameter types.
 template <auto kernel, typename... Params>
-void runBlock(void** args, void (*)(Params...))
+void runBlocks(void** args, unsigned int blocks, void (*)(Params...))
 {
-    runBlockWith<kernel, Params...>(args, std::index_sequence_for<Params...>{});
+    runBlocksWith<kernel, Params...>(args, blocks, std::index_sequence_for<Params...>{});
 }
 
 }  // namespace gpu::cpu

@@ -99,9 +99,19 @@ bool cpuHasX86_64_v3()
     return __builtin_cpu_supports("x86-64-v3");
 }
 
+// The width of a band, in threads: a band's row of float4 texels spans 8 KB.
+// Wide enough that each row of a band reads its inputs' rows in long runs the
+// prefetchers follow; narrow enough that the rows a band's blocks read
+// (neighbours or blur taps above and below) stay in the core's cache. On a 1080p
+// glass frame, bands of 512 pixels beat those of 16 (one block), 256, 1024
+// and whole rows.
+constexpr unsigned int bandPixels = 512;
+
 // One launch as its worker threads see it. Workers claim whole rows of blocks
 // at a time (or single blocks when there are too few rows to share), so that
-// neighbouring blocks, which read overlapping texels, run on the same core.
+// neighbouring blocks, which read overlapping texels, run on the same core,
+// and run each claim in bands of blocks (CpuKernelEntry), a band's threads
+// row by row.
 struct Launch {
     const CpuRuntime* runtime;
     unsigned long long serial;
@@ -113,6 +123,7 @@ struct Launch {
     void** args;
     unsigned long long totalBlocks;
     unsigned long long blocksPerClaim;
+    unsigned long long bandBlocks;  // blocks of a grid row whose threads run row by row together
     std::atomic<unsigned long long> nextBlock{0};
     std::atomic<int> fault{cudaSuccess};
     std::atomic<unsigned long long> generalFetches{0};
@@ -157,11 +168,14 @@ void runBlocks(Launch& launch)
         const unsigned long long first = launch.nextBlock.fetch_add(launch.blocksPerClaim, std::memory_order_relaxed);
         if (first >= launch.totalBlocks) return;
         const unsigned long long end = std::min(first + launch.blocksPerClaim, launch.totalBlocks);
-        for (unsigned long long index = first; index < end; ++index) {
-            state.blockIndex = uint3{static_cast<unsigned>(index % launch.grid.x),
-                                     static_cast<unsigned>(index / launch.grid.x % launch.grid.y),
+        for (unsigned long long index = first; index < end;) {
+            const auto column = static_cast<unsigned>(index % launch.grid.x);
+            const auto band = static_cast<unsigned>(
+                std::min<unsigned long long>({end - index, launch.grid.x - column, launch.bandBlocks}));
+            state.blockIndex = uint3{column, static_cast<unsigned>(index / launch.grid.x % launch.grid.y),
                                      static_cast<unsigned>(index / perSlice)};
-            launch.entry(launch.args);
+            launch.entry(launch.args, band);
+            index += band;
         }
     }
 }
@@ -671,6 +685,7 @@ void CpuRuntime::runLaunch(const Kernel& kernel, dim3 grid, dim3 block, void** a
         if (threads > launch.totalBlocks) threads = static_cast<unsigned int>(launch.totalBlocks);
         const unsigned long long rows = launch.totalBlocks / grid.x;
         launch.blocksPerClaim = rows >= 4ull * threads ? grid.x : 1;
+        launch.bandBlocks = std::max(1u, bandPixels / block.x);
         if (threads <= 1 || !parallel->run(&launchWorker, threads, &launch)) launchWorker(0, 1, &launch);
     }
     generalFetches += launch.generalFetches.load();

@@ -57,24 +57,25 @@
 #define __launch_bounds__(...)
 #define __align__(n) __attribute__((aligned(n)))
 
-// The entry runs a whole block with the kernel inlined, in the form the
+// The entry runs a band of blocks with the kernel inlined, in the form the
 // launch chose (gpu::CpuKernelBuild): built for any x86-64, or for x86-64-v3.
 #define VITREL_KERNEL_ENTRY(name)                                                                                      \
-    __attribute__((flatten)) static void vitrelCpuKernelBaseline_##name(void** args)                                   \
+    __attribute__((flatten)) static void vitrelCpuKernelBaseline_##name(void** args, unsigned int blocks)              \
     {                                                                                                                  \
-        ::gpu::cpu::runBlock<&name>(args, &name);                                                                      \
+        ::gpu::cpu::runBlocks<&name>(args, blocks, &name);                                                             \
     }                                                                                                                  \
-    __attribute__((target("arch=x86-64-v3"), flatten)) static void vitrelCpuKernelV3_##name(void** args)               \
+    __attribute__((target("arch=x86-64-v3"), flatten)) static void vitrelCpuKernelV3_##name(void** args,               \
+                                                                                             unsigned int blocks)      \
     {                                                                                                                  \
-        ::gpu::cpu::runBlock<&name>(args, &name);                                                                      \
+        ::gpu::cpu::runBlocks<&name>(args, blocks, &name);                                                             \
     }                                                                                                                  \
-    void vitrelCpuKernel_##name(void** args);                                                                          \
-    void vitrelCpuKernel_##name(void** args)                                                                           \
+    void vitrelCpuKernel_##name(void** args, unsigned int blocks);                                                     \
+    void vitrelCpuKernel_##name(void** args, unsigned int blocks)                                                      \
     {                                                                                                                  \
         if (::gpu::cpu::kernelThreadState().runsX86_64_v3) {                                                           \
-            vitrelCpuKernelV3_##name(args);                                                                            \
+            vitrelCpuKernelV3_##name(args, blocks);                                                                    \
         } else {                                                                                                       \
-            vitrelCpuKernelBaseline_##name(args);                                                                      \
+            vitrelCpuKernelBaseline_##name(args, blocks);                                                              \
         }                                                                                                              \
     }
 

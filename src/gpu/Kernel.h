@@ -8,10 +8,11 @@
 
 namespace gpu {
 
-// Runs every thread of one block of the kernel (the block the CPU thread's
-// blockIdx and blockDim name) with the launch's argument array (one pointer
-// per parameter, in declaration order, as cudaLaunchKernel takes them).
-using CpuKernelEntry = void (*)(void** args);
+// Runs every thread of `blocks` consecutive blocks of one grid row, from the
+// block the CPU thread's blockIdx names on, with the launch's argument array
+// (one pointer per parameter, in declaration order, as cudaLaunchKernel takes
+// them).
+using CpuKernelEntry = void (*)(void** args, unsigned int blocks);
 
 // Returns the address that identifies the nvcc-compiled kernel to the CUDA runtime.
 using CudaKernelEntry = const void* (*)();
@@ -35,7 +36,7 @@ struct Kernel {
 // At namespace scope in host code: declares the entries that the kernel source
 // `name` defines.
 #define VITREL_DECLARE_KERNEL(name)                                                                                    \
-    void vitrelCpuKernel_##name(void** args);                                                                          \
+    void vitrelCpuKernel_##name(void** args, unsigned int blocks);                                                     \
     VITREL_DECLARE_CUDA_KERNEL_ENTRY_(name)
 
 // The gpu::Kernel of a declared kernel.

@@ -267,12 +267,13 @@ TEST(CpuRuntimeTest, BadLaunchConfigurationsAreReportedAndNotRun)
 
 TEST(CpuRuntimeTest, EachThreadSeesItsOwnIndicesSeriallyAndInParallel)
 {
-    // 3 x 3 blocks of 16 x 16, which threads claim one by one, and 2 x 10
-    // blocks, which they claim a row at a time.
+    // 3 x 3 blocks of 16 x 16, which threads claim one by one; 2 x 10 blocks,
+    // which they claim a row at a time; 71 x 17 blocks, whose rows run in
+    // bands of 32, 32 and 7 blocks.
     struct Size {
         int width, height;
     };
-    for (const Size size : {Size{48, 40}, Size{32, 150}}) {
+    for (const Size size : {Size{48, 40}, Size{32, 150}, Size{1136, 272}}) {
         for (unsigned int threads : {1u, 4u}) {
             SCOPED_TRACE(::testing::Message() << size.width << " x " << size.height << ", " << threads << " threads");
             CpuRuntime runtime;
