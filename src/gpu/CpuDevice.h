@@ -113,6 +113,21 @@ inline void surfaceWrite(cudaSurfaceObject_t surface, int x, int y, cudaSurfaceB
         checkedSurfaceWrite(surface, x, y, mode, value, size);
     }
 }
+// Writes `count` float4 from pixel x of row y on, as surfaceWrite would one
+// by one with trapping bounds (x is in pixels here).
+inline void surfaceWriteRun(cudaSurfaceObject_t surface, int x, int y, const float4* values, int count)
+{
+    constexpr auto texel = static_cast<int>(sizeof(float4));
+    unsigned char* first = directSurfaceAddress(surface, x * texel, y, sizeof(float4));
+    const unsigned char* last = directSurfaceAddress(surface, (x + count - 1) * texel, y, sizeof(float4));
+    if (first && last == first + static_cast<std::size_t>(count - 1) * sizeof(float4)) {
+        std::memcpy(first, values, static_cast<std::size_t>(count) * sizeof(float4));
+        return;
+    }
+    for (int i = 0; i < count; ++i)
+        checkedSurfaceWrite(surface, (x + i) * texel, y, cudaBoundaryModeTrap, &values[i], sizeof(float4));
+}
+
 inline void surfaceRead(cudaSurfaceObject_t surface, int x, int y, cudaSurfaceBoundaryMode mode, void* value,
                         std::size_t size)
 {
@@ -123,7 +138,22 @@ inline void surfaceRead(cudaSurfaceObject_t surface, int x, int y, cudaSurfaceBo
     }
 }
 
-template <auto kernel, typename... Params, std::size_t... I>
+// One row of a band's threads, as a kernel's row form receives it: the
+// threads blockIdx.y * blockDim.y + threadIdx.y = y, with x from `first` on,
+// `count` of them (threadIdx.z as the thread state holds it).
+struct ThreadRow {
+    int first;
+    int y;
+    int count;
+};
+
+// A kernel's CPU row form: runs every thread of the row at once, with the
+// effects and results running them one by one would have, and returns true;
+// or returns false, having written nothing, to have them run one by one.
+template <typename... Params>
+using RowForm = bool (*)(ThreadRow, Params...);
+
+template <auto kernel, auto rowForm, typename... Params, std::size_t... I>
 void runBlocksWith(void** args, unsigned int blocks, std::index_sequence<I...>)
 {
     (void)args;  // a kernel without parameters reads none
@@ -132,6 +162,15 @@ void runBlocksWith(void** args, unsigned int blocks, std::index_sequence<I...>)
     const unsigned int firstBlock = state.blockIndex.x;
     for (unsigned int z = 0; z < block.z; ++z) {
         for (unsigned int y = 0; y < block.y; ++y) {
+            if constexpr (rowForm != nullptr) {
+                state.blockIndex.x = firstBlock;
+                state.threadIndex = uint3{0, y, z};
+                const ThreadRow row{static_cast<int>(firstBlock * block.x),
+                                    static_cast<int>(state.blockIndex.y * block.y + y),
+                                    static_cast<int>(blocks * block.x)};
+                if (rowForm(row, *static_cast<std::remove_cv_t<std::remove_reference_t<Params>>*>(args[I])...))
+                    continue;
+            }
             for (unsigned int b = 0; b < blocks; ++b) {
                 state.blockIndex.x = firstBlock + b;
                 for (unsigned int x = 0; x < block.x; ++x) {
@@ -148,13 +187,15 @@ void runBlocksWith(void** args, unsigned int blocks, std::index_sequence<I...>)
 // CUDA passes them. Blocks are independent, so the threads run row by row
 // across the whole band: each row of the band reads the rows of its inputs
 // from one end to the other, as the cache's prefetchers like, instead of a
-// block's width at a time. The kernel is a template argument, so that the
-// loop calls it directly and can inline it; the third argument only names
-// its parameter types.
-template <auto kernel, typename... Params>
+// block's width at a time. A kernel with a row form (RowForm) offers each row
+// to it first. The kernel is a template argument, so that the loop calls it
+// directly and can inline it; the third argument only names its parameter
+// types.
+template <auto kernel, auto rowForm = nullptr, typename... Params>
 void runBlocks(void** args, unsigned int blocks, void (*)(Params...))
 {
-    runBlocksWith<kernel, Params...>(args, blocks, std::index_sequence_for<Params...>{});
+    if constexpr (rowForm != nullptr) static_assert(std::is_same_v<decltype(rowForm), RowForm<Params...>>);
+    runBlocksWith<kernel, rowForm, Params...>(args, blocks, std::index_sequence_for<Params...>{});
 }
 
 }  // namespace gpu::cpu

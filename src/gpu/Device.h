@@ -14,7 +14,10 @@
 //
 // Rules for kernel sources, so that both compilers accept them:
 //   - End the source with VITREL_KERNEL_ENTRY(kernelName) at global scope for
-//     each kernel the host launches (see gpu/Kernel.h).
+//     each kernel the host launches (see gpu/Kernel.h), or with
+//     VITREL_KERNEL_ENTRY_WITH_ROWS(kernelName, rowForm) to give the CPU
+//     backend a row form as well (gpu::cpu::RowForm, defined only where
+//     __CUDACC__ is not).
 //   - Qualify functions with __device__ (never "static __device__"); on the
 //     CPU every __device__, __constant__ and __global__ entity has internal
 //     linkage, so helpers of the same name in different kernel sources and
@@ -35,6 +38,8 @@
     {                                                                                                                  \
         return reinterpret_cast<const void*>(&name);                                                                   \
     }
+
+#define VITREL_KERNEL_ENTRY_WITH_ROWS(name, rowForm) VITREL_KERNEL_ENTRY(name)
 
 #else
 
@@ -59,15 +64,17 @@
 
 // The entry runs a band of blocks with the kernel inlined, in the form the
 // launch chose (gpu::CpuKernelBuild): built for any x86-64, or for x86-64-v3.
-#define VITREL_KERNEL_ENTRY(name)                                                                                      \
+// VITREL_KERNEL_ENTRY_WITH_ROWS adds the kernel's CPU row form
+// (gpu::cpu::RowForm), which each row of a band is offered first.
+#define VITREL_KERNEL_ENTRY_WITH_ROWS(name, rowForm)                                                                   \
     __attribute__((flatten)) static void vitrelCpuKernelBaseline_##name(void** args, unsigned int blocks)              \
     {                                                                                                                  \
-        ::gpu::cpu::runBlocks<&name>(args, blocks, &name);                                                             \
+        ::gpu::cpu::runBlocks<&name, rowForm>(args, blocks, &name);                                                    \
     }                                                                                                                  \
     __attribute__((target("arch=x86-64-v3"), flatten)) static void vitrelCpuKernelV3_##name(void** args,               \
                                                                                              unsigned int blocks)      \
     {                                                                                                                  \
-        ::gpu::cpu::runBlocks<&name>(args, blocks, &name);                                                             \
+        ::gpu::cpu::runBlocks<&name, rowForm>(args, blocks, &name);                                                    \
     }                                                                                                                  \
     void vitrelCpuKernel_##name(void** args, unsigned int blocks);                                                     \
     void vitrelCpuKernel_##name(void** args, unsigned int blocks)                                                      \
@@ -78,6 +85,7 @@
             vitrelCpuKernelBaseline_##name(args, blocks);                                                              \
         }                                                                                                              \
     }
+#define VITREL_KERNEL_ENTRY(name) VITREL_KERNEL_ENTRY_WITH_ROWS(name, nullptr)
 
 using gpu::cudaBoundaryModeClamp;
 using gpu::cudaBoundaryModeTrap;

@@ -1,13 +1,9 @@
 #pragma once
-// The CPU backend's form of the jump flooding (jfa_core.cu), for builds
+// The CPU backend's row form of the jump flooding (jfa_core.cu), for builds
 // without nvcc only. Per pixel, the kernel's own work is nine texel reads and
-// a few comparisons; what costs is the call around it. So the call of a
-// pixel that starts a run of up to 16 pixels of its block's row computes the
-// whole run at once, channel by channel in vectors of eight lanes, and keeps
-// the results per thread; the calls of the run's other pixels, which follow
-// on the same thread in the same launch, only write theirs (JfaRun). A block
-// run elsewhere, or a call that finds no kept result, computes a run of its
-// own.
+// a few comparisons; what costs is the call around it. So the row form
+// computes a whole row of a band at once, eight pixels at a time, channel by
+// channel in vectors of eight lanes.
 //
 // Each lane decides what the per-pixel code decides, in the same order: the
 // same IEEE single operations for the squared distance, the neighbours in
@@ -30,9 +26,7 @@
 
 namespace glass_cpu {
 
-// Pixels computed together: a block's row of 16, in groups of eight lanes,
-// which an AVX2 register holds.
-constexpr int jfaRunPixels = 16;
+// Pixels computed together: eight lanes, which an AVX2 register holds.
 constexpr int jfaLanes = laneCount;
 
 using HalfFloats = float __attribute__((vector_size(jfaLanes / 2 * sizeof(float))));
@@ -276,83 +270,48 @@ inline RunTexels seedGroup(const gpu::cpu::TexelGrid& heightMap, const gpu::cpu:
     return RunTexels{edge ? u : noSeed, edge ? FloatLanes{} + v : noSeed, inside ? -distance : distance, sourceTexels.w};
 }
 
-// The results of a run of pixels of one row, kept for the calls of its
-// pixels after the first, which find theirs by launch and position.
-struct JfaRun {
-    unsigned long long launch = 0;
-    int y = -1;
-    int first = 0;
-    int count = 0;
-    float4 results[jfaRunPixels] = {};
-    // Where the output surface holds the run's first pixel, when the thread
-    // had resolved it and every pixel of the run lies inside it; else null.
-    unsigned char* destination = nullptr;
-};
-
-// The calling thread's run. Declared const, as kernelThreadState is
-// (gpu/CpuDevice.h): the address cannot change within a call of a kernel
-// entry, so the compiler may read thread-local storage once for many pixels.
-[[gnu::const, gnu::noinline]] inline JfaRun& jfaRun() noexcept
+// The row's pixels with the Source copied, as the kernel does with the bevel
+// off; false, having written nothing, where the Source does not qualify for
+// direct reads.
+inline bool copyRow(gpu::cpu::ThreadRow row, cudaTextureObject_t source, cudaSurfaceObject_t output, int width,
+                    int height)
 {
-    thread_local JfaRun run;
-    return run;
-}
-
-// Writes the calling thread's result to `output` when a run this thread
-// computed in the running launch holds it; false otherwise.
-inline bool writeKeptJfaResult(cudaSurfaceObject_t output)
-{
-    const JfaRun& run = jfaRun();
-    const auto x = static_cast<int>(blockIdx.x * blockDim.x + threadIdx.x);
-    const auto y = static_cast<int>(blockIdx.y * blockDim.y + threadIdx.y);
-    const auto kept = static_cast<unsigned int>(x - run.first);
-    if (gpu::cpu::kernelThreadState().launch != run.launch || y != run.y ||
-        kept >= static_cast<unsigned int>(run.count))
-        return false;
-    if (run.destination) {
-        std::memcpy(run.destination + static_cast<std::size_t>(kept) * sizeof(float4), &run.results[kept],
-                    sizeof(float4));
-    } else {
-        surf2Dwrite(run.results[kept], output, x * static_cast<int>(sizeof(float4)), y);
+    const gpu::cpu::TexelGrid sourceTexels(source);
+    if (!directReads(sourceTexels, width, height)) return false;
+    const auto anything = [](int) { return float4{0.0f, 0.0f, 0.0f, 0.0f}; };
+    const int end = min(width, row.first + row.count);
+    for (int first = row.first; first < end; first += jfaLanes) {
+        const int lanes = min(jfaLanes, end - first);
+        RunTexels texels = groupTexels(sourceTexels, row.y, first, lanes, width, anything);
+        asRead(texels);
+        float4 results[jfaLanes];
+        joinTexels(texels, results);
+        gpu::cpu::surfaceWriteRun(output, first, row.y, results, lanes);
     }
     return true;
 }
 
-// The seed or flood result of the calling thread's pixel, from a run that
-// starts at it and is kept for writeKeptJfaResult; false where the images do
-// not qualify for direct reads.
-inline bool jfaRunResult(const GlassPixel& pixel, cudaTextureObject_t heightMap, cudaTextureObject_t source,
-                         cudaTextureObject_t previous, cudaSurfaceObject_t output, float threshold, int execution,
-                         int width, int height, float4& result)
+// The row's seed or flood results; false, having written nothing, where the
+// images do not qualify for direct reads.
+inline bool jfaRow(gpu::cpu::ThreadRow row, cudaTextureObject_t heightMap, cudaTextureObject_t source,
+                   cudaTextureObject_t previous, cudaSurfaceObject_t output, float threshold, int execution, int width,
+                   int height)
 {
     const gpu::cpu::TexelGrid heightTexels(heightMap);
     const gpu::cpu::TexelGrid readTexels(execution == 0 ? source : previous);
     if (!directReads(heightTexels, width, height) || !directReads(readTexels, width, height)) return false;
-    // The run ends at the frame's edge and at the block's, whose other pixels
-    // another thread may run.
-    const int blockRest = static_cast<int>(blockDim.x - threadIdx.x);
-    const int count = min(jfaRunPixels, min(width - pixel.x, blockRest));
     const int step = getJFAStepSize(execution, width, height);
-    JfaRun& run = jfaRun();
-    for (int group = 0; group * jfaLanes < count; ++group) {
-        const int first = pixel.x + group * jfaLanes;
-        const int lanes = min(jfaLanes, count - group * jfaLanes);
+    const float v = pixelCentre(row.y, height);
+    const int end = min(width, row.first + row.count);
+    for (int first = row.first; first < end; first += jfaLanes) {
+        const int lanes = min(jfaLanes, end - first);
         const RunTexels results =
-            execution == 0
-                ? seedGroup(heightTexels, readTexels, threshold, first, pixel.y, pixel.v, lanes, width, height)
-                : floodGroup(readTexels, heightTexels, threshold, first, pixel.y, pixel.v, lanes, step, width, height);
-        joinTexels(results, run.results + group * jfaLanes);
+            execution == 0 ? seedGroup(heightTexels, readTexels, threshold, first, row.y, v, lanes, width, height)
+                           : floodGroup(readTexels, heightTexels, threshold, first, row.y, v, lanes, step, width, height);
+        float4 texels[jfaLanes];
+        joinTexels(results, texels);
+        gpu::cpu::surfaceWriteRun(output, first, row.y, texels, lanes);
     }
-    run.launch = gpu::cpu::kernelThreadState().launch;
-    run.y = pixel.y;
-    run.first = pixel.x;
-    run.count = count;
-    constexpr auto texel = static_cast<int>(sizeof(float4));
-    unsigned char* first = gpu::cpu::directSurfaceAddress(output, pixel.x * texel, pixel.y, sizeof(float4));
-    unsigned char* last =
-        gpu::cpu::directSurfaceAddress(output, (pixel.x + count - 1) * texel, pixel.y, sizeof(float4));
-    run.destination = first && last == first + static_cast<std::size_t>(count - 1) * sizeof(float4) ? first : nullptr;
-    result = run.results[0];
     return true;
 }
 

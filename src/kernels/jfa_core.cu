@@ -169,11 +169,6 @@ __device__ float4 floodPixel(const GlassPixel& pixel, cudaTextureObject_t previo
 
 __global__ void jfa_coreKernel(GLASS_KERNEL_PARAMETERS)
 {
-#ifndef __CUDACC__
-    // Most calls only take their result from the run of pixels an earlier
-    // call of the same row computed.
-    if (glass_cpu::writeKeptJfaResult(outputSurface)) return;
-#endif
     GlassPixel pixel;
     if (!pixelOfThread(system.width, system.height, pixel)) return;
 
@@ -185,15 +180,6 @@ __global__ void jfa_coreKernel(GLASS_KERNEL_PARAMETERS)
 
     const cudaTextureObject_t heightMap = sourceTexture(sources, GLASS_HEIGHT_MAP_SLOT);
     const float threshold = floatParameter(params, GLASS_JFA_THRESHOLD);
-#ifndef __CUDACC__
-    // A run of pixels of the row computed at once, where the CPU reads texels directly.
-    float4 first;
-    if (glass_cpu::jfaRunResult(pixel, heightMap, source, workingImageTex, outputSurface, threshold,
-                                system.currentExecution, system.width, system.height, first)) {
-        writePixel(outputSurface, pixel, first);
-        return;
-    }
-#endif
     const bool inside = readOwnPixel(heightMap, pixel, system.width, system.height).w >= threshold;
     float4 result;
     if (system.currentExecution == 0) {
@@ -206,4 +192,18 @@ __global__ void jfa_coreKernel(GLASS_KERNEL_PARAMETERS)
     writePixel(outputSurface, pixel, result);
 }
 
-VITREL_KERNEL_ENTRY(jfa_coreKernel)
+#ifndef __CUDACC__
+// The CPU's row form: a row of pixels at once where the CPU reads texels directly.
+__device__ bool jfa_coreRow(gpu::cpu::ThreadRow row, GLASS_KERNEL_PARAMETERS)
+{
+    if (row.y >= system.height || row.first >= system.width) return true;  // threads outside the frame write nothing
+    const cudaTextureObject_t source = sourceTexture(sources, GLASS_SOURCE_SLOT);
+    if (!boolParameter(params, GLASS_BEVEL_ENABLE))
+        return glass_cpu::copyRow(row, source, outputSurface, system.width, system.height);
+    return glass_cpu::jfaRow(row, sourceTexture(sources, GLASS_HEIGHT_MAP_SLOT), source, workingImageTex, outputSurface,
+                             floatParameter(params, GLASS_JFA_THRESHOLD), system.currentExecution, system.width,
+                             system.height);
+}
+#endif
+
+VITREL_KERNEL_ENTRY_WITH_ROWS(jfa_coreKernel, &jfa_coreRow)
