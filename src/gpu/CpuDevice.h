@@ -121,7 +121,10 @@ inline void surfaceWriteRun(cudaSurfaceObject_t surface, int x, int y, const flo
     unsigned char* first = directSurfaceAddress(surface, x * texel, y, sizeof(float4));
     const unsigned char* last = directSurfaceAddress(surface, (x + count - 1) * texel, y, sizeof(float4));
     if (first && last == first + static_cast<std::size_t>(count - 1) * sizeof(float4)) {
-        std::memcpy(first, values, static_cast<std::size_t>(count) * sizeof(float4));
+        // One texel at a time: a copy of variable length becomes rep movs,
+        // whose start-up costs more than the few vector stores it replaces.
+        for (int i = 0; i < count; ++i)
+            std::memcpy(first + static_cast<std::size_t>(i) * sizeof(float4), &values[i], sizeof(float4));
         return;
     }
     for (int i = 0; i < count; ++i)

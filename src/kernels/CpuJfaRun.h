@@ -8,14 +8,15 @@
 // Each lane decides what the per-pixel code decides, in the same order: the
 // same IEEE single operations for the squared distance, the neighbours in
 // JFA_OFFSETS order, a strictly nearer seed replacing the one held (the
-// earlier wins a tie), a seed of negative x skipped, the root taken of the
-// squares kept. Whether a square is nearer is one comparison with a limit
-// that decides exactly what keepNearer's two tests decide (nearerLimit).
+// earlier wins a tie), a seed of negative x skipped. Where keepNearer skips
+// the root of a square that cannot be nearer, the lanes take every root (eight
+// at a time, correctly rounded as __fsqrt_rn) and compare it as keepNearer
+// compares the roots it takes: the skip test only skips roots that compare
+// false, so both decide alike.
 // Neighbours outside the frame take no part. Only frames whose HeightMap,
 // and the image the execution reads, qualify for direct texel reads
 // (directReads) come here.
 
-#include <cstdint>
 #include <cstring>
 
 #include "gpu/CpuDevice.h"
@@ -28,10 +29,6 @@ namespace glass_cpu {
 
 // Pixels computed together: eight lanes, which an AVX2 register holds.
 constexpr int jfaLanes = laneCount;
-
-using HalfFloats = float __attribute__((vector_size(jfaLanes / 2 * sizeof(float))));
-using HalfInts = int __attribute__((vector_size(jfaLanes / 2 * sizeof(int))));
-using HalfDoubles = double __attribute__((vector_size(jfaLanes / 2 * sizeof(double))));
 
 // The pixel of the group each lane holds: the order in which splitTexels
 // leaves eight consecutive texels using only shuffles within 128-bit halves.
@@ -118,75 +115,12 @@ inline void laneCentres(int first, float width, FloatLanes& centres)
     centres = (__builtin_convertvector(columns, FloatLanes) + 0.5f) / width;
 }
 
-inline bool anyLane(const IntLanes& mask)
-{
-    std::uint64_t words[jfaLanes / 2];
-    std::memcpy(words, &mask, sizeof words);
-    return (words[0] | words[1] | words[2] | words[3]) != 0;
-}
-
-inline float floatBits(std::uint32_t bits)
-{
-    float value;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
-}
-
-inline std::uint32_t bitsOf(float value)
-{
-    std::uint32_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    return bits;
-}
-
-// The largest squared distance whose root keepNearer finds nearer than
-// `distance`. It takes a square s (a float, at least 0) when the rounded root
-// of s lies strictly below the held distance d > 0, which is when s lies below
-// the square of the midpoint m between d and the float under it: m^2 is exact
-// in double, and never a float (its significand needs about 50 bits), so no
-// root of a float rounds to d's tie. The limit is the largest float below
-// m^2. Comparing a square with it decides what keepNearer's double-precision
-// test and comparison of roots decide together, and roots are taken only for
-// the seeds kept. Nothing is nearer than 0 or NaN.
-inline float nearerLimit(float distance)
-{
-    if (!(distance > 0.0f)) return -1.0f;
-    const double midpoint = (static_cast<double>(floatBits(bitsOf(distance) - 1)) + distance) * 0.5;
-    const double square = midpoint * midpoint;
-    const auto rounded = static_cast<float>(square);
-    return static_cast<double>(rounded) >= square ? floatBits(bitsOf(rounded) - 1) : rounded;
-}
-
-// nearerLimit of eight distances, four lanes at a time in double.
-inline void nearerLimits(const FloatLanes& distance, FloatLanes& limit)
-{
-    const FloatLanes below = (FloatLanes)((IntLanes)distance - 1);
-    HalfFloats distances[2];
-    HalfFloats belows[2];
-    HalfFloats limits[2];
-    std::memcpy(distances, &distance, sizeof distances);
-    std::memcpy(belows, &below, sizeof belows);
-    for (int half = 0; half < 2; ++half) {
-        const HalfDoubles midpoint = (__builtin_convertvector(belows[half], HalfDoubles) +
-                                      __builtin_convertvector(distances[half], HalfDoubles)) *
-                                     0.5;
-        const HalfDoubles square = midpoint * midpoint;
-        const HalfFloats rounded = __builtin_convertvector(square, HalfFloats);
-        const HalfInts above =
-            __builtin_convertvector(__builtin_convertvector(rounded, HalfDoubles) >= square, HalfInts);
-        limits[half] = above ? (HalfFloats)((HalfInts)rounded - 1) : rounded;
-    }
-    std::memcpy(&limit, limits, sizeof limit);
-    limit = distance > 0.0f ? limit : FloatLanes{} - 1.0f;
-}
-
-// What a group's pixels hold: their nearest seed so far, its distance and
-// nearerLimit, and the alpha carried along.
+// What a group's pixels hold: their nearest seed so far, its distance, and
+// the alpha carried along.
 struct RunSeeds {
     FloatLanes u;
     FloatLanes v;
     FloatLanes distance;
-    FloatLanes limit;
     FloatLanes alpha;
 };
 
@@ -199,16 +133,11 @@ inline void keepNearerLanes(const FloatLanes& u, float v, const RunTexels& candi
     const FloatLanes du = (u - candidate.x) * w;
     const FloatLanes dv = (v - candidate.y) * h;
     const FloatLanes squared = du * du + dv * dv;
-    const IntLanes nearer = (candidate.x >= 0.0f) & (squared <= nearest.limit);
-    if (!anyLane(nearer)) return;
-    for (int lane = 0; lane < jfaLanes; ++lane) {
-        if (!nearer[lane]) continue;
-        const float distance = __fsqrt_rn(squared[lane]);
-        nearest.u[lane] = candidate.x[lane];
-        nearest.v[lane] = candidate.y[lane];
-        nearest.distance[lane] = distance;
-        nearest.limit[lane] = nearerLimit(distance);
-    }
+    const FloatLanes distance = sqrtLanes(squared);
+    const IntLanes nearer = (candidate.x >= 0.0f) & (distance < nearest.distance);
+    nearest.u = nearer ? candidate.x : nearest.u;
+    nearest.v = nearer ? candidate.y : nearest.v;
+    nearest.distance = nearer ? distance : nearest.distance;
 }
 
 // Flood execution of `step` for the group of `count` pixels from (first, y),
@@ -229,7 +158,6 @@ inline RunTexels floodGroup(const gpu::cpu::TexelGrid& previous, const gpu::cpu:
     nearest.u = own.x;
     nearest.v = own.y;
     nearest.distance = (FloatLanes)((IntLanes)own.z & 0x7fffffff);
-    nearerLimits(nearest.distance, nearest.limit);
     nearest.alpha = own.w;
 
     const auto noSeed = [](int) { return float4{JFA_NO_SEED, JFA_NO_SEED, 0.0f, 0.0f}; };

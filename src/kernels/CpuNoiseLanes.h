@@ -15,8 +15,6 @@
 // rebuilt from exact operations (see each), so the lanes give the same bits,
 // NaN and infinity included.
 
-#include <xmmintrin.h>
-
 #include <cstring>
 
 #include "gpu/CpuDevice.h"
@@ -100,18 +98,6 @@ inline IntLanes floorToIntLanes(FloatLanes a)
     const IntLanes saturated = a >= splat(2147483648.0f) ? splatInt(2147483647) : splatInt(0);
     const IntLanes belowRange = a < splat(-2147483648.0f);
     return fits ? down : (belowRange ? splatInt(-2147483647 - 1) : saturated);
-}
-
-// The IEEE square root per lane, by SSE's sqrtps (any x86-64 has it).
-inline FloatLanes sqrtLanes(FloatLanes x)
-{
-    static_assert(noiseLanes % 4 == 0, "whole SSE registers");
-    __m128 quarters[noiseLanes / 4];
-    std::memcpy(quarters, &x, sizeof quarters);
-    for (__m128& quarter : quarters) quarter = _mm_sqrt_ps(quarter);
-    FloatLanes root;
-    std::memcpy(&root, quarters, sizeof root);
-    return root;
 }
 
 inline FloatLanes fractLanes(FloatLanes p)
