@@ -447,10 +447,25 @@ cudaError_t CpuRuntime::createTextureObject(cudaTextureObject_t* texObject, cons
     texture->resourceType = resDesc->resType;
     texture->desc = *texDesc;
     cpu::prepareSampling(*texture);
-    const cudaTextureObject_t handle = nextHandle++;
+    const cudaTextureObject_t handle = unsharedTextureHandle();
     textures[handle] = std::move(texture);
     *texObject = handle;
     return cudaSuccess;
+}
+
+cudaTextureObject_t CpuRuntime::unsharedTextureHandle()
+{
+    // Kernel threads keep each texture they resolved in slot handle % slots
+    // (gpu/CpuDevice.h); two textures of one slot read in the same loop
+    // would evict each other at every fetch. Handles are never reused, so
+    // numbers whose slot a live texture holds are skipped, as long as a free
+    // slot is left.
+    if (textures.size() < cpu::resolvedTextureSlots) {
+        bool taken[cpu::resolvedTextureSlots] = {};
+        for (const auto& entry : textures) taken[entry.first % cpu::resolvedTextureSlots] = true;
+        while (taken[nextHandle % cpu::resolvedTextureSlots]) ++nextHandle;
+    }
+    return nextHandle++;
 }
 
 cudaError_t CpuRuntime::destroyTextureObject(cudaTextureObject_t texObject)

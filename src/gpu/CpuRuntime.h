@@ -141,6 +141,7 @@ private:
     cudaError_t makeImageView(const cudaResourceDesc& resDesc, cpu::ImageView& view,
                               std::shared_ptr<cpu::Storage>& storage) const;
     void runLaunch(const Kernel& kernel, dim3 grid, dim3 block, void** args);
+    cudaTextureObject_t unsharedTextureHandle();  // with objectsLock held
 
     // Guards the object tables; a launch holds it shared while kernels run.
     mutable std::shared_mutex objectsLock;

@@ -4,8 +4,10 @@
 
 #include <cmath>
 #include <limits>
+#include <set>
 
 #include "CpuTestSupport.h"
+#include "gpu/CpuDevice.h"
 
 namespace gpu::testing {
 namespace {
@@ -139,6 +141,28 @@ TEST_F(CpuTextureTest, HandleZeroAndDestroyedTexturesReadZero)
     }
     EXPECT_EQ(runtime.streamSynchronize(nullptr), cudaSuccess);
     EXPECT_EQ(runtime.destroyTextureObject(texture), cudaErrorInvalidValue);
+}
+
+TEST_F(CpuTextureTest, LiveTexturesKeepApartInTheThreadsResolvedSlotsAndHandlesAreNeverReused)
+{
+    // Kernel threads keep a resolved texture in slot handle % slots; textures
+    // sharing a slot evicted each other at every fetch of a loop reading both.
+    constexpr unsigned int slots = gpu::cpu::resolvedTextureSlots;
+    const cudaTextureDesc desc = textureDesc(cudaFilterModeLinear, cudaAddressModeClamp, true);
+    const cudaTextureObject_t kept = makeTexture(desc);
+    std::set<cudaTextureObject_t> issued{kept};
+    for (unsigned int i = 0; i < 2 * slots; ++i) {
+        const cudaTextureObject_t texture = makeTexture(desc);
+        EXPECT_TRUE(issued.insert(texture).second) << "handle " << texture << " issued twice";
+        EXPECT_NE(texture % slots, kept % slots) << "handle " << texture;
+        EXPECT_EQ(runtime.destroyTextureObject(texture), cudaSuccess);
+    }
+    // With every slot taken, textures are still made.
+    for (unsigned int i = 0; i < slots; ++i) {
+        const cudaTextureObject_t texture = makeTexture(desc);
+        EXPECT_NE(texture, 0u);
+        EXPECT_TRUE(issued.insert(texture).second) << "handle " << texture << " issued twice";
+    }
 }
 
 TEST_F(CpuTextureTest, PitchedTextureNeedsAlignedPitchAndBaseAndReadsCurrentMemory)
