@@ -56,6 +56,27 @@ __device__ float3 highlights(const AnimatedParameters& params, float gx, float g
     return sum;
 }
 
+// The frosted colour tinted by glass_color in proportion to the mask `glass`.
+__device__ float3 tinted(const AnimatedParameters& params, float4 frosted, float glass)
+{
+    const float3 tint = colorParameter(params, GLASS_GLASS_COLOR);
+    return make_float3(frosted.x * (tint.x * glass + (1.0f - glass)), frosted.y * (tint.y * glass + (1.0f - glass)),
+                       frosted.z * (tint.z * glass + (1.0f - glass)));
+}
+
+__device__ float3 lit(const AnimatedParameters& params, float3 colour, float3 light)
+{
+    const float intensity = floatParameter(params, GLASS_LIGHTING_INTENSITY);
+    return make_float3(colour.x + intensity * light.x, colour.y + intensity * light.y, colour.z + intensity * light.z);
+}
+
+// The Source back where the HeightMap's alpha is below 1.
+__device__ float3 clippedToMask(float3 colour, float alpha, float4 source)
+{
+    return make_float3(colour.x * alpha + source.x * (1.0f - alpha), colour.y * alpha + source.y * (1.0f - alpha),
+                       colour.z * alpha + source.z * (1.0f - alpha));
+}
+
 __global__ void lightingKernel(GLASS_KERNEL_PARAMETERS)
 {
     GlassPixel pixel;
@@ -64,28 +85,67 @@ __global__ void lightingKernel(GLASS_KERNEL_PARAMETERS)
     const float4 frosted = readOwnPixel(workingImageTex, pixel, system.width, system.height);
     const float4 surface =
         readOwnPixel(sourceTexture(sources, GLASS_MASK_SURFACE_SLOT), pixel, system.width, system.height);
-    const float glass = surface.w;
-    const float3 tint = colorParameter(params, GLASS_GLASS_COLOR);
-    float3 colour =
-        make_float3(frosted.x * (tint.x * glass + (1.0f - glass)), frosted.y * (tint.y * glass + (1.0f - glass)),
-                    frosted.z * (tint.z * glass + (1.0f - glass)));
-
-    if (boolParameter(params, GLASS_LIGHTING_ENABLE)) {
-        const float3 light = highlights(params, surface.x, surface.y);
-        const float intensity = floatParameter(params, GLASS_LIGHTING_INTENSITY);
-        colour =
-            make_float3(colour.x + intensity * light.x, colour.y + intensity * light.y, colour.z + intensity * light.z);
-    }
-
+    float3 colour = tinted(params, frosted, surface.w);
+    if (boolParameter(params, GLASS_LIGHTING_ENABLE)) colour = lit(params, colour, highlights(params, surface.x, surface.y));
     if (boolParameter(params, GLASS_CLIP_TO_ORIGINAL_MASK)) {
         const float alpha =
             readOwnPixel(sourceTexture(sources, GLASS_HEIGHT_MAP_SLOT), pixel, system.width, system.height).w;
-        const float4 source =
-            readOwnPixel(sourceTexture(sources, GLASS_SOURCE_SLOT), pixel, system.width, system.height);
-        colour = make_float3(colour.x * alpha + source.x * (1.0f - alpha), colour.y * alpha + source.y * (1.0f - alpha),
-                             colour.z * alpha + source.z * (1.0f - alpha));
+        colour = clippedToMask(
+            colour, alpha, readOwnPixel(sourceTexture(sources, GLASS_SOURCE_SLOT), pixel, system.width, system.height));
     }
     writePixel(outputSurface, pixel, make_float4(colour.x, colour.y, colour.z, frosted.w));
 }
 
-VITREL_KERNEL_ENTRY(lightingKernel)
+#ifndef __CUDACC__
+__device__ bool sameBits(float2 a, float2 b)
+{
+    return memcmp(&a, &b, sizeof a) == 0;
+}
+
+// The CPU's row form: the kernel's arithmetic pixel by pixel, reading texels
+// directly. Most of a frame lies flat outside the glass, where every pixel
+// has the same gradient and so the same highlights: those of the last
+// gradient seen (compared bit for bit) are reused.
+__device__ bool lightingRow(gpu::cpu::ThreadRow row, GLASS_KERNEL_PARAMETERS)
+{
+    const int width = system.width, height = system.height;
+    if (row.y >= height || row.first >= width) return true;  // threads outside the frame write nothing
+    const bool lighting = boolParameter(params, GLASS_LIGHTING_ENABLE);
+    const bool clip = boolParameter(params, GLASS_CLIP_TO_ORIGINAL_MASK);
+    const gpu::cpu::TexelGrid frosted(workingImageTex);
+    const gpu::cpu::TexelGrid surface(sourceTexture(sources, GLASS_MASK_SURFACE_SLOT));
+    const gpu::cpu::TexelGrid heightMap(sourceTexture(sources, GLASS_HEIGHT_MAP_SLOT));
+    const gpu::cpu::TexelGrid source(sourceTexture(sources, GLASS_SOURCE_SLOT));
+    if (!directReads(frosted, width, height) || !directReads(surface, width, height)) return false;
+    if (clip && (!directReads(heightMap, width, height) || !directReads(source, width, height))) return false;
+
+    float2 lastGradient = make_float2(0.0f, 0.0f);
+    float3 lastLight = highlights(params, lastGradient.x, lastGradient.y);
+    constexpr int run = 8;
+    float4 results[run];
+    const int end = min(width, row.first + row.count);
+    for (int first = row.first; first < end; first += run) {
+        const int count = min(run, end - first);
+        for (int i = 0; i < count; ++i) {
+            const int x = first + i;
+            const float4 frost = frosted.at(x, row.y);
+            const float4 point = surface.at(x, row.y);
+            float3 colour = tinted(params, frost, point.w);
+            if (lighting) {
+                const float2 gradient = make_float2(point.x, point.y);
+                if (!sameBits(gradient, lastGradient)) {
+                    lastGradient = gradient;
+                    lastLight = highlights(params, gradient.x, gradient.y);
+                }
+                colour = lit(params, colour, lastLight);
+            }
+            if (clip) colour = clippedToMask(colour, heightMap.at(x, row.y).w, source.at(x, row.y));
+            results[i] = make_float4(colour.x, colour.y, colour.z, frost.w);
+        }
+        gpu::cpu::surfaceWriteRun(outputSurface, first, row.y, results, count);
+    }
+    return true;
+}
+#endif
+
+VITREL_KERNEL_ENTRY_WITH_ROWS(lightingKernel, &lightingRow)
