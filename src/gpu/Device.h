@@ -72,7 +72,7 @@
         ::gpu::cpu::runBlocks<&name, rowForm>(args, blocks, &name);                                                    \
     }                                                                                                                  \
     __attribute__((target("arch=x86-64-v3"), flatten)) static void vitrelCpuKernelV3_##name(void** args,               \
-                                                                                             unsigned int blocks)      \
+                                                                                            unsigned int blocks)       \
     {                                                                                                                  \
         ::gpu::cpu::runBlocks<&name, rowForm>(args, blocks, &name);                                                    \
     }                                                                                                                  \

@@ -195,7 +195,8 @@ inline RunTexels seedGroup(const gpu::cpu::TexelGrid& heightMap, const gpu::cpu:
     const FloatLanes distance = edge ? edgeDistance : unknownDistance;
     FloatLanes u;
     laneCentres(first, static_cast<float>(width), u);
-    return RunTexels{edge ? u : noSeed, edge ? FloatLanes{} + v : noSeed, inside ? -distance : distance, sourceTexels.w};
+    return RunTexels{edge ? u : noSeed, edge ? FloatLanes{} + v : noSeed, inside ? -distance : distance,
+                     sourceTexels.w};
 }
 
 // The row's pixels with the Source copied, as the kernel does with the bevel
@@ -234,8 +235,9 @@ inline bool jfaRow(gpu::cpu::ThreadRow row, cudaTextureObject_t heightMap, cudaT
     for (int first = row.first; first < end; first += jfaLanes) {
         const int lanes = min(jfaLanes, end - first);
         const RunTexels results =
-            execution == 0 ? seedGroup(heightTexels, readTexels, threshold, first, row.y, v, lanes, width, height)
-                           : floodGroup(readTexels, heightTexels, threshold, first, row.y, v, lanes, step, width, height);
+            execution == 0
+                ? seedGroup(heightTexels, readTexels, threshold, first, row.y, v, lanes, width, height)
+                : floodGroup(readTexels, heightTexels, threshold, first, row.y, v, lanes, step, width, height);
         float4 texels[jfaLanes];
         joinTexels(results, texels);
         gpu::cpu::surfaceWriteRun(output, first, row.y, texels, lanes);

@@ -86,7 +86,8 @@ __global__ void lightingKernel(GLASS_KERNEL_PARAMETERS)
     const float4 surface =
         readOwnPixel(sourceTexture(sources, GLASS_MASK_SURFACE_SLOT), pixel, system.width, system.height);
     float3 colour = tinted(params, frosted, surface.w);
-    if (boolParameter(params, GLASS_LIGHTING_ENABLE)) colour = lit(params, colour, highlights(params, surface.x, surface.y));
+    if (boolParameter(params, GLASS_LIGHTING_ENABLE))
+        colour = lit(params, colour, highlights(params, surface.x, surface.y));
     if (boolParameter(params, GLASS_CLIP_TO_ORIGINAL_MASK)) {
         const float alpha =
             readOwnPixel(sourceTexture(sources, GLASS_HEIGHT_MAP_SLOT), pixel, system.width, system.height).w;

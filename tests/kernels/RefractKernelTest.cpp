@@ -1,5 +1,8 @@
 // Refraction through the mask surface's gradient.
 
+#include <cmath>
+#include <limits>
+
 #include "KernelRunner.h"
 
 namespace glass_test {
@@ -33,6 +36,42 @@ TEST(RefractKernelTest, FlatSurfaceReturnsTheSourceExactly)
         const Image out = refracted(source, 0.0f, 0.0f, params);
         for (size_t i = 0; i < source.pixels.size(); ++i)
             EXPECT_TRUE(sameBits(out.pixels[i], source.pixels[i])) << i << (aberration ? " with aberration" : "");
+    }
+}
+
+TEST(RefractKernelTest, UnshiftedPixelsReadWhatTheGeneralSamplerReadsWithAnyScale)
+{
+    // Outside the glass the CPU reads the Source texel directly; a
+    // non-finite strength or aberration scale makes the zero shift NaN.
+    struct Case {
+        const char* what;
+        float strength, spread;
+        bool aberration;
+        int edgeMode;
+    };
+    const float inf = std::numeric_limits<float>::infinity();
+    const Case cases[] = {{"plain", 170.0f, 0.5f, true, 1},
+                          {"infinite spread", 170.0f, inf, true, 0},
+                          {"NaN spread", 170.0f, NAN, true, 1},
+                          {"infinite spread, no aberration", 170.0f, inf, false, 1},
+                          {"infinite strength", inf, 0.5f, true, 0}};
+    const Image source = testChart(23, 19);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AnimatedParameters params = documentDefaults();
+        params.floatValues[GLASS_REFRACTIVE_INDEX] = c.strength;
+        params.floatValues[GLASS_COLOR_SPREAD] = c.spread;
+        params.boolValues[GLASS_CHROMATIC_ABERRATION_ENABLE] = c.aberration;
+        params.intValues[GLASS_EDGE_MODE] = c.edgeMode;
+        expectSamplingPathsAgree([&](KernelRunner& runner) {
+            // A flat frame with one sloped column.
+            const Image surface(source.width, source.height, [](int x, int) {
+                return float4{x == 7 ? 0.05f : 0.0f, x == 7 ? -0.03f : 0.0f, 0.5f, 1.0f};
+            });
+            const SourceConnections sources =
+                KernelRunner::sources({runner.upload(source), 0, 0, 0, runner.upload(surface)});
+            return runner.pass(refract, source.width, source.height, 0, 0, sources, params);
+        });
     }
 }
 
