@@ -17,11 +17,10 @@
 // and the image the execution reads, qualify for direct texel reads
 // (directReads) come here.
 
-#include <cstring>
-
 #include "gpu/CpuDevice.h"
 #include "gpu/CpuTexelGrid.h"
 #include "kernels/CpuLanes.h"
+#include "kernels/CpuTexelLanes.h"
 #include "kernels/GlassDevice.h"
 #include "kernels/JumpFlooding.h"
 
@@ -29,91 +28,6 @@ namespace glass_cpu {
 
 // Pixels computed together: eight lanes, which an AVX2 register holds.
 constexpr int jfaLanes = laneCount;
-
-// The pixel of the group each lane holds: the order in which splitTexels
-// leaves eight consecutive texels using only shuffles within 128-bit halves.
-constexpr IntLanes jfaLanePixels = {0, 2, 4, 6, 1, 3, 5, 7};
-
-// The four channels of eight texels, one vector each, in lane order.
-struct RunTexels {
-    FloatLanes x;
-    FloatLanes y;
-    FloatLanes z;
-    FloatLanes w;
-};
-
-// The shuffles that split eight texels into channels and join them again,
-// each within 128-bit halves.
-constexpr IntLanes jfaLowPairs = {0, 8, 1, 9, 4, 12, 5, 13};
-constexpr IntLanes jfaHighPairs = {2, 10, 3, 11, 6, 14, 7, 15};
-constexpr IntLanes jfaLowHalves = {0, 1, 8, 9, 4, 5, 12, 13};
-constexpr IntLanes jfaHighHalves = {2, 3, 10, 11, 6, 7, 14, 15};
-
-// Eight consecutive texels (four floats each) split into channels.
-inline RunTexels splitTexels(const unsigned char* texels)
-{
-    FloatLanes first, second, third, fourth;
-    std::memcpy(&first, texels, sizeof first);
-    std::memcpy(&second, texels + sizeof first, sizeof second);
-    std::memcpy(&third, texels + 2 * sizeof first, sizeof third);
-    std::memcpy(&fourth, texels + 3 * sizeof first, sizeof fourth);
-    const FloatLanes xyLow = __builtin_shuffle(first, second, jfaLowPairs);
-    const FloatLanes xyHigh = __builtin_shuffle(third, fourth, jfaLowPairs);
-    const FloatLanes zwLow = __builtin_shuffle(first, second, jfaHighPairs);
-    const FloatLanes zwHigh = __builtin_shuffle(third, fourth, jfaHighPairs);
-    return RunTexels{__builtin_shuffle(xyLow, xyHigh, jfaLowHalves), __builtin_shuffle(xyLow, xyHigh, jfaHighHalves),
-                     __builtin_shuffle(zwLow, zwHigh, jfaLowHalves), __builtin_shuffle(zwLow, zwHigh, jfaHighHalves)};
-}
-
-// The inverse of splitTexels: eight texels in column order.
-inline void joinTexels(const RunTexels& lanes, float4* texels)
-{
-    const FloatLanes xyLow = __builtin_shuffle(lanes.x, lanes.y, jfaLowPairs);
-    const FloatLanes zwLow = __builtin_shuffle(lanes.z, lanes.w, jfaLowPairs);
-    const FloatLanes xyHigh = __builtin_shuffle(lanes.x, lanes.y, jfaHighPairs);
-    const FloatLanes zwHigh = __builtin_shuffle(lanes.z, lanes.w, jfaHighPairs);
-    const FloatLanes pairs[4] = {
-        __builtin_shuffle(xyLow, zwLow, jfaLowHalves), __builtin_shuffle(xyLow, zwLow, jfaHighHalves),
-        __builtin_shuffle(xyHigh, zwHigh, jfaLowHalves), __builtin_shuffle(xyHigh, zwHigh, jfaHighHalves)};
-    std::memcpy(static_cast<void*>(texels), pairs, sizeof pairs);
-}
-
-// Texels first to first + 7 of row `row`: those of the group's pixels past
-// `count`, or outside the frame's width, are taken from stand-in(pixel).
-template <typename StandIn>
-inline RunTexels groupTexels(const gpu::cpu::TexelGrid& grid, int row, int first, int count, int width, StandIn standIn)
-{
-    const unsigned char* texels = grid.texels(row);
-    if (count == jfaLanes && first >= 0 && first + jfaLanes <= width)
-        return splitTexels(texels + static_cast<std::size_t>(first) * sizeof(float4));
-    float4 gathered[jfaLanes];
-    for (int pixel = 0; pixel < jfaLanes; ++pixel) {
-        const int column = first + pixel;
-        if (pixel < count && column >= 0 && column < width) {
-            std::memcpy(&gathered[pixel], texels + static_cast<std::size_t>(column) * sizeof(float4), sizeof(float4));
-        } else {
-            gathered[pixel] = standIn(pixel);
-        }
-    }
-    return splitTexels(reinterpret_cast<const unsigned char*>(gathered));
-}
-
-// Multiplies by 1 as a texture read at a texel centre does (centreTexel),
-// which quiets a signalling NaN; the compiler must not see the 1 to fold it.
-inline void asRead(RunTexels& texels)
-{
-    float one = 1.0f;
-    asm("" : "+x"(one));
-    texels = RunTexels{one * texels.x, one * texels.y, one * texels.z, one * texels.w};
-}
-
-// The normalised centres of the group's pixels along a row of `width`, as
-// pixelCentre computes them.
-inline void laneCentres(int first, float width, FloatLanes& centres)
-{
-    const IntLanes columns = first + jfaLanePixels;
-    centres = (__builtin_convertvector(columns, FloatLanes) + 0.5f) / width;
-}
 
 // What a group's pixels hold: their nearest seed so far, its distance, and
 // the alpha carried along.

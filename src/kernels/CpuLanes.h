@@ -6,6 +6,9 @@
 
 #include <xmmintrin.h>
 
+#include <cstdint>
+#include <cstring>
+
 namespace glass_cpu {
 
 constexpr int laneCount = 8;
@@ -23,6 +26,14 @@ inline FloatLanes sqrtLanes(FloatLanes x)
     const __m128 low = _mm_sqrt_ps(__builtin_shufflevector(x, x, 0, 1, 2, 3));
     const __m128 high = _mm_sqrt_ps(__builtin_shufflevector(x, x, 4, 5, 6, 7));
     return __builtin_shufflevector(low, high, 0, 1, 2, 3, 4, 5, 6, 7);
+}
+
+// Whether any lane of a comparison's result is true.
+inline bool anyLane(const IntLanes& mask)
+{
+    std::uint64_t words[laneCount / 2];
+    std::memcpy(words, &mask, sizeof words);
+    return (words[0] | words[1] | words[2] | words[3]) != 0;
 }
 
 }  // namespace glass_cpu
