@@ -2,11 +2,10 @@
 // The CPU backend's fast path of the fractal noise (fbm in GlassDevice.h),
 // for builds without nvcc only. The noise of a pixel depends on the launch's
 // parameters and its centre alone, and its arithmetic has no data-dependent
-// work that cannot be written as a choice between lanes. So the noise of a
-// pixel and of the next ones of its row is computed at once, one pixel per
-// lane of GCC vectors (AVX in the x86-64-v3 build, SSE pairs in the
-// baseline), and kept per thread for the calls of those pixels in the same
-// launch (NoiseBatch).
+// work that cannot be written as a choice between lanes. So prepare_masks'
+// row form computes the noise of eight pixels of a row at once, one pixel
+// per lane of GCC vectors (AVX in the x86-64-v3 build, SSE pairs in the
+// baseline).
 //
 // Every lane performs the scalar code's IEEE operations in its order, with
 // its single and double precision steps; branches become selections between
@@ -17,7 +16,6 @@
 
 #include <cstring>
 
-#include "gpu/CpuDevice.h"
 #include "kernels/CpuLanes.h"
 #include "kernels/GlassDevice.h"
 
@@ -209,75 +207,6 @@ inline FloatLanes fbmLanes(FloatLanes x, FloatLanes y, float z, int octaves, flo
         amplitude = 0.5f * amplitude;
     }
     return toFloat(0.5 * toDouble(sum) + 0.5);
-}
-
-// The noise of a run of pixels of one row, kept for the calls of the pixels
-// after the first in the same launch, which find theirs by centre.
-struct NoiseBatch {
-    unsigned long long launch = 0;
-    float v = -1.0f;
-    int count = 0;
-    float centres[noiseLanes] = {};
-    float values[noiseLanes] = {};
-
-    const float* find(unsigned long long launchSerial, float u, float rowCentre) const
-    {
-        if (launch != launchSerial || v != rowCentre) return nullptr;
-        for (int i = 0; i < count; ++i) {
-            if (centres[i] == u) return &values[i];
-        }
-        return nullptr;
-    }
-};
-
-// The calling thread's batch, declared const as blurScratch is.
-[[gnu::const, gnu::noinline]] inline NoiseBatch& noiseBatch() noexcept
-{
-    thread_local NoiseBatch batch;
-    return batch;
-}
-
-// Whether the running launch may batch the noise: with fast sampling off the
-// kernels take their general code throughout, which tests compare against.
-inline bool noiseLanesApply()
-{
-    return gpu::cpu::kernelThreadState().fastSampling;
-}
-
-// The noise of pixel `column` of the row centred at v in a frame `width`
-// pixels wide, as noise(u, v) computes it for one pixel, u = pixelCentre(column,
-// width); noise(u, v) must depend on the running launch and on u and v alone.
-// position(u, v) gives the fbm's (x, y); z, octaves (at least 1) and
-// lacunarity are the launch's.
-template <typename Position>
-float rowNoise(int column, int width, float u, float v, Position position, float z, int octaves, float lacunarity)
-{
-    const unsigned long long launch = gpu::cpu::kernelThreadState().launch;
-    NoiseBatch& batch = noiseBatch();
-    if (const float* value = batch.find(launch, u, v)) return *value;
-
-    float xs[noiseLanes];
-    float ys[noiseLanes];
-    batch.count = 0;
-    for (int i = 0; i < noiseLanes; ++i) {
-        // Lanes past the frame repeat its last pixel, and keep nothing.
-        const bool inFrame = i < width - column;
-        const float centre = pixelCentre(inFrame ? column + i : width - 1, width);
-        if (inFrame) batch.centres[batch.count++] = centre;
-        const float2 at = position(centre, v);
-        xs[i] = at.x;
-        ys[i] = at.y;
-    }
-    FloatLanes x;
-    FloatLanes y;
-    std::memcpy(&x, xs, sizeof x);
-    std::memcpy(&y, ys, sizeof y);
-    const FloatLanes n = fbmLanes(x, y, z, octaves, lacunarity);
-    const FloatLanes noise = toFloat(2.0 * toDouble(n) - 1.0);
-    std::memcpy(batch.values, &noise, sizeof batch.values);
-    batch.launch = launch;
-    batch.v = v;
-    return batch.values[0];
 }
 
 }  // namespace glass_cpu

@@ -17,7 +17,9 @@
 #include "kernels/GlassKernel.h"
 
 #ifndef __CUDACC__
+#include "kernels/CpuAlphaBlurRows.h"
 #include "kernels/CpuNoiseLanes.h"
+#include "kernels/CpuTexelLanes.h"
 #endif
 
 // Single-precision pi, as the ripple phase uses it.
@@ -115,21 +117,11 @@ __device__ float2 noisePosition(const NoiseField& field, float u, float v)
     return make_float2(x, y);
 }
 
-// The noise in [-1, 1] for the pixel centred at (u, v), column `column` of a
-// frame `width` pixels wide.
-__device__ float imperfectionNoise(const NoiseField& field, const GlassPixel& pixel, int width)
+// The noise in [-1, 1] for the pixel centred at (u, v).
+__device__ float imperfectionNoise(const NoiseField& field, float u, float v)
 {
     if (field.octaves < 1) return 0.0f;
-#ifndef __CUDACC__
-    if (glass_cpu::noiseLanesApply()) {
-        return glass_cpu::rowNoise(
-            pixel.x, width, pixel.u, pixel.v, [&field](float u, float v) { return noisePosition(field, u, v); },
-            field.z, field.octaves, field.lacunarity);
-    }
-#else
-    (void)width;
-#endif
-    const float2 position = noisePosition(field, pixel.u, pixel.v);
+    const float2 position = noisePosition(field, u, v);
     const float n = fbm(position, field.octaves, field.lacunarity, field.z);
     return static_cast<float>(2.0 * static_cast<double>(n) - 1.0);
 }
@@ -142,7 +134,7 @@ __device__ float4 noisePass(const GlassPixel& pixel, float4 previous, const Sour
         return make_float4(previous.x, previous.y, mask, mask);
 
     const NoiseField field = noiseField(params, system);
-    const float noise = imperfectionNoise(field, pixel, system.width);
+    const float noise = imperfectionNoise(field, pixel.u, pixel.v);
 
     float amplitude = floatParameter(params, GLASS_IMPERFECTION_AMPLITUDE) * field.scale;
     const float dampen = floatParameter(params, GLASS_IMPERFECTION_MASK_DAMPEN);
@@ -196,4 +188,94 @@ __global__ void prepare_masksKernel(GLASS_KERNEL_PARAMETERS)
     writePixel(outputSurface, pixel, result);
 }
 
-VITREL_KERNEL_ENTRY(prepare_masksKernel)
+#ifndef __CUDACC__
+// Executions 1 and 2 for a row of pixels, blurring their alphas only.
+__device__ bool softenRow(gpu::cpu::ThreadRow row, cudaTextureObject_t working, float softness,
+                          const SystemParameters& system, cudaSurfaceObject_t output)
+{
+    const gpu::cpu::TexelGrid image(working);
+    if (!blurApplies(softness) || !directReads(image, system.width, system.height)) return false;
+    glass_cpu::AlphaBlurWeights weights;
+    glass_cpu::alphaBlurWeights(softness, weights);
+    if (system.currentExecution == 1) {
+        glass_cpu::blurAlphasAlongRow(image, row, system.width, weights, output);
+    } else {
+        glass_cpu::blurAlphasAcrossRows(image, row, system.width, system.height, weights, output);
+    }
+    return true;
+}
+
+// imperfectionNoise of eight pixels of a row centred at u (one per lane) and v.
+__device__ glass_cpu::FloatLanes imperfectionNoiseLanes(const NoiseField& field, const glass_cpu::FloatLanes& u,
+                                                        float v)
+{
+    using namespace glass_cpu;
+    if (field.octaves < 1) return FloatLanes{};
+    FloatLanes x = field.aspect * ((u * field.inverseScale) * field.inverseScaleH);
+    float y = (v * field.inverseScale) * field.inverseScaleV;
+    if (field.animated) {
+        x = x + field.driftX;
+        y = y + field.driftY;
+    }
+    const FloatLanes n = fbmLanes(x, splat(y), field.z, field.octaves, field.lacunarity);
+    return toFloat(2.0 * toDouble(n) - 1.0);
+}
+
+// Execution 3 for a row of pixels, eight at a time; the noise only for
+// groups with a pixel whose mask it scales.
+__device__ bool noiseRow(gpu::cpu::ThreadRow row, cudaTextureObject_t working, const SourceConnections& sources,
+                         const AnimatedParameters& params, const SystemParameters& system, cudaSurfaceObject_t output)
+{
+    using namespace glass_cpu;
+    const int width = system.width;
+    const gpu::cpu::TexelGrid previous(working);
+    const gpu::cpu::TexelGrid heightMap(sourceTexture(sources, GLASS_HEIGHT_MAP_SLOT));
+    const bool noisy = boolParameter(params, GLASS_IMPERFECTION_ENABLE);
+    const float dampen = floatParameter(params, GLASS_IMPERFECTION_MASK_DAMPEN);
+    const bool dampened = noisy && dampen > 0.0f;
+    if (!directReads(previous, width, system.height) || (dampened && !directReads(heightMap, width, system.height)))
+        return false;
+    const NoiseField field = noiseField(params, system);
+    const float amplitude = floatParameter(params, GLASS_IMPERFECTION_AMPLITUDE) * field.scale;
+    const float v = pixelCentre(row.y, system.height);
+    const auto anything = [](int) { return float4{0.0f, 0.0f, 0.0f, 0.0f}; };
+    const int end = min(width, row.first + row.count);
+    for (int first = row.first; first < end; first += laneCount) {
+        const int lanes = min(laneCount, end - first);
+        RunTexels texels = groupTexels(previous, row.y, first, lanes, width, anything);
+        asRead(texels);
+        const FloatLanes mask = texels.w;
+        const IntLanes scaled = mask > 0.0f;
+        texels.z = mask;
+        if (noisy && anyLane(scaled)) {
+            FloatLanes u;
+            laneCentres(first, static_cast<float>(width), u);
+            const FloatLanes noise = imperfectionNoiseLanes(field, u, v);
+            FloatLanes amplitudes = splat(amplitude);
+            if (dampened) {
+                const FloatLanes alpha = groupTexels(heightMap, row.y, first, lanes, width, anything).w;
+                amplitudes = amplitude * (1.0f - dampen * alpha);
+            }
+            texels.z = scaled ? mask * (1.0f + amplitudes * noise) : mask;
+        }
+        float4 results[laneCount];
+        joinTexels(texels, results);
+        gpu::cpu::surfaceWriteRun(output, first, row.y, results, lanes);
+    }
+    return true;
+}
+
+// The CPU's row form: a row of pixels at once where the CPU reads texels directly.
+__device__ bool prepare_masksRow(gpu::cpu::ThreadRow row, GLASS_KERNEL_PARAMETERS)
+{
+    if (row.y >= system.height || row.first >= system.width) return true;  // threads outside the frame write nothing
+    switch (system.currentExecution) {
+    case 1:
+    case 2: return softenRow(row, workingImageTex, floatParameter(params, GLASS_ALPHA_SOFTNESS), system, outputSurface);
+    case 3: return noiseRow(row, workingImageTex, sources, params, system, outputSurface);
+    default: return false;
+    }
+}
+#endif
+
+VITREL_KERNEL_ENTRY_WITH_ROWS(prepare_masksKernel, &prepare_masksRow)

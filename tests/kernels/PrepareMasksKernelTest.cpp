@@ -101,6 +101,44 @@ TEST(PrepareMasksKernelTest, SofteningBlursTheMaskAlphaOnly)
         for (int x = 0; x < width; ++x) EXPECT_EQ(sharp.at(x, y).w, heightMap.at(x, y).w) << x << "," << y;
 }
 
+// The CPU blurs the alphas of a row's pixels together, reading them straight
+// from the texels; both softening executions must give the general blur's
+// bits, with non-finite and subnormal alphas, signalling NaNs passed through
+// in the first channels, taps reaching far past the frame's edges, and
+// frames at and past the direct-read limit or with an image of another size.
+TEST(PrepareMasksKernelTest, SofteningMatchesTheGeneralBlur)
+{
+    const float special[] = {NAN,
+                             INFINITY,
+                             -INFINITY,
+                             std::numeric_limits<float>::signaling_NaN(),
+                             3.0f * std::numeric_limits<float>::denorm_min(),
+                             -0.0f};
+    for (const DirectReadCase& c : directReadCases) {
+        const Image working(c.imageWidth, c.imageHeight, [&](int x, int y) {
+            const int n = x * 31 + y * 17;
+            const float alpha = n % 23 == 5 ? special[(n / 23) % 6] : float(n % 11) / 10.0f - 0.2f;
+            const float first = n % 29 == 3 ? std::numeric_limits<float>::signaling_NaN() : float(n % 7);
+            return float4{first, 0.5f, -0.0f, alpha};
+        });
+        // The widest radius (taps 300 pixels each way) on the small frames only,
+        // where the general blur takes a moment for it rather than seconds.
+        const bool small = c.width * c.height < 10000;
+        for (const float softness : {0.75f, 12.0f, small ? 150.0f : 40.0f}) {
+            for (const int execution : {1, 2}) {
+                SCOPED_TRACE(testing::Message()
+                             << c.width << "x" << c.height << ", softness " << softness << ", execution " << execution);
+                AnimatedParameters params = documentDefaults();
+                params.floatValues[GLASS_ALPHA_SOFTNESS] = softness;
+                expectSamplingPathsAgree([&](KernelRunner& runner) {
+                    return runner.pass(prepareMasks, c.width, c.height, execution, runner.upload(working),
+                                       KernelRunner::sources({0, 0}), params);
+                });
+            }
+        }
+    }
+}
+
 // Execution 3 alone, on a working image of (0.1, 0.2, 0.3, mask) everywhere.
 Image noise(const AnimatedParameters& params, float time, float mask = 1.0f, float heightMapAlpha = 0.0f)
 {
@@ -172,19 +210,23 @@ TEST(PrepareMasksKernelTest, BatchedNoiseMatchesThePixelByPixelNoise)
         float scale, lacunarity, speedX, time;
         int octaves;
         bool animated;
+        float dampen;
     } cases[] = {
-        {"document scale", 30.0f, 2.0f, 0.0f, 0.0f, 4, false},
-        {"fine and animated backwards", 0.5f, 2.3f, -7.0f, 3.5f, 3, true},
-        {"coarse, one octave", 100.0f, 2.0f, 0.0f, 0.0f, 1, false},
-        {"past 2^23 and the int range", 0.5f, 4000.0f, 0.0f, 0.0f, 4, false},
-        {"infinite drift", 30.0f, 2.0f, inf, 1.0f, 2, true},
-        {"NaN lacunarity", 30.0f, NAN, 0.0f, 0.0f, 3, false},
-        {"no octaves", 30.0f, 2.0f, 0.0f, 0.0f, 0, false},
+        {"document scale", 30.0f, 2.0f, 0.0f, 0.0f, 4, false, 0.0f},
+        {"fine and animated backwards", 0.5f, 2.3f, -7.0f, 3.5f, 3, true, 0.0f},
+        {"coarse, one octave", 100.0f, 2.0f, 0.0f, 0.0f, 1, false, 0.0f},
+        {"past 2^23 and the int range", 0.5f, 4000.0f, 0.0f, 0.0f, 4, false, 0.0f},
+        {"infinite drift", 30.0f, 2.0f, inf, 1.0f, 2, true, 0.0f},
+        {"NaN lacunarity", 30.0f, NAN, 0.0f, 0.0f, 3, false, 0.0f},
+        {"no octaves", 30.0f, 2.0f, 0.0f, 0.0f, 0, false, 0.0f},
+        {"dampened by the HeightMap", 30.0f, 2.0f, 0.0f, 0.0f, 4, false, 0.6f},
     };
     const int width = 29, height = 5;
     const Image working(width, height, [](int x, int y) {
-        return float4{0.1f, 0.2f, 0.3f, (x + y) % 5 ? 0.7f : 0.0f};
+        return float4{0.1f, x % 4 ? 0.2f : std::numeric_limits<float>::signaling_NaN(), 0.3f,
+                      (x + y) % 5 ? 0.7f : 0.0f};
     });
+    const Image heightMap(width, height, [](int x, int y) { return float4{0, 0, 0, float(x * y % 3) / 2.0f}; });
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         AnimatedParameters params = documentDefaults();
@@ -195,9 +237,10 @@ TEST(PrepareMasksKernelTest, BatchedNoiseMatchesThePixelByPixelNoise)
         params.floatValues[GLASS_IMPERFECTION_SPEED_X] = c.speedX;
         params.floatValues[GLASS_IMPERFECTION_SPEED_Z] = 1.5f;
         params.intValues[GLASS_IMPERFECTION_OCTAVES] = c.octaves;
+        params.floatValues[GLASS_IMPERFECTION_MASK_DAMPEN] = c.dampen;
         expectSamplingPathsAgree([&](KernelRunner& runner) {
             return runner.pass(prepareMasks, width, height, 3, runner.upload(working),
-                               KernelRunner::sources({0, runner.upload(Image(width, height))}), params, c.time);
+                               KernelRunner::sources({0, runner.upload(heightMap)}), params, c.time);
         });
     }
 }
