@@ -8,6 +8,11 @@
 
 #include "kernels/GlassKernel.h"
 
+__device__ BlurDirection frostDirection(const SystemParameters& system)
+{
+    return system.currentExecution == 0 ? BlurDirection::Horizontal : BlurDirection::Vertical;
+}
+
 __global__ void frostKernel(GLASS_KERNEL_PARAMETERS)
 {
     GlassPixel pixel;
@@ -21,9 +26,40 @@ __global__ void frostKernel(GLASS_KERNEL_PARAMETERS)
         writePixel(outputSurface, pixel, readOwnPixel(workingImageTex, pixel, width, height));
         return;
     }
-    const BlurDirection direction = system.currentExecution == 0 ? BlurDirection::Horizontal : BlurDirection::Vertical;
     writePixel(outputSurface, pixel,
-               separableGaussian(workingImageTex, pixel.u, pixel.v, radius, direction, width, height));
+               separableGaussian(workingImageTex, pixel.u, pixel.v, radius, frostDirection(system), width, height));
 }
 
-VITREL_KERNEL_ENTRY(frostKernel)
+#ifndef __CUDACC__
+// The CPU's row form: the kernel pixel by pixel with direct texel reads, so
+// that the pixels outside the glass, which pass through, cost a copy.
+__device__ bool frostRow(gpu::cpu::ThreadRow row, GLASS_KERNEL_PARAMETERS)
+{
+    const int width = system.width, height = system.height;
+    if (row.y >= height || row.first >= width || system.currentExecution > 1) return true;  // nothing to write
+    const gpu::cpu::TexelGrid image(workingImageTex);
+    const gpu::cpu::TexelGrid surface(sourceTexture(sources, GLASS_MASK_SURFACE_SLOT));
+    if (!directReads(image, width, height) || !directReads(surface, width, height)) return false;
+
+    const float preblur = floatParameter(params, GLASS_FROSTED_PREBLUR);
+    const BlurDirection direction = frostDirection(system);
+    const float v = pixelCentre(row.y, height);
+    constexpr int run = 8;
+    float4 results[run];
+    const int end = min(width, row.first + row.count);
+    for (int first = row.first; first < end; first += run) {
+        const int count = min(run, end - first);
+        for (int i = 0; i < count; ++i) {
+            const int x = first + i;
+            const float radius = preblur * surface.at(x, row.y).w;
+            results[i] = blurApplies(radius) ? separableGaussian(workingImageTex, pixelCentre(x, width), v, radius,
+                                                                 direction, width, height)
+                                             : image.at(x, row.y);
+        }
+        gpu::cpu::surfaceWriteRun(outputSurface, first, row.y, results, count);
+    }
+    return true;
+}
+#endif
+
+VITREL_KERNEL_ENTRY_WITH_ROWS(frostKernel, &frostRow)
