@@ -25,11 +25,17 @@
 // Single-precision pi, as the ripple phase uses it.
 constexpr float GLASS_PI = 3.1415927f;
 
-__device__ float bevelHeight(const AnimatedParameters& params, float distance, int width, int height, float time)
+// Whether a pixel at this distance from the edge lies on the ramp, which
+// reaches `reach` pixels: only outside the shape, up to the end of the ramp;
+// NaN distances do not.
+__device__ bool onBevelRamp(float distance, float reach)
 {
-    const float reach = bevelRampLength(width, height, floatParameter(params, GLASS_BEVEL_DISTANCE));
-    // Only outside the shape, up to the end of the ramp; NaN distances get none.
-    if (!(distance > 0.0f) || distance >= reach) return 0.0f;
+    return distance > 0.0f && !(distance >= reach);
+}
+
+// The ramp's height at a distance on it (onBevelRamp).
+__device__ float bevelHeight(const AnimatedParameters& params, float distance, float reach, float time)
+{
     const float t = __fdiv_rn(distance, reach);
     const float s = 1.0f - t;
     float bevel = floatParameter(params, GLASS_BEVEL_HEIGHT) * powf(s, floatParameter(params, GLASS_BEVEL_FALLOFF));
@@ -47,6 +53,24 @@ __device__ float bevelHeight(const AnimatedParameters& params, float distance, i
     return bevel;
 }
 
+#ifdef __CUDACC__
+#define PREPARE_MASKS_CPU_NOINLINE
+#else
+#define PREPARE_MASKS_CPU_NOINLINE __attribute__((noinline))
+#endif
+
+// The HeightMap alpha raised to the ramp, for a pixel `distance` pixels from
+// the edge of a ramp `reach` pixels long. On the CPU the per-pixel code and
+// the row form run this one body: where it is inlined, the compiler may
+// swap fmaxf's arguments or fold its 0 differently, which decides whether
+// fmaxf(-0, +0) gives -0 or +0.
+__device__ PREPARE_MASKS_CPU_NOINLINE float bevelledAlpha(const AnimatedParameters& params, float alpha, float distance,
+                                                          float reach, float time)
+{
+    const float bevel = onBevelRamp(distance, reach) ? bevelHeight(params, distance, reach, time) : 0.0f;
+    return fmaxf(alpha, bevel);
+}
+
 __device__ float4 bevelPass(const GlassPixel& pixel, const SourceConnections& sources, const AnimatedParameters& params,
                             const SystemParameters& system)
 {
@@ -55,7 +79,8 @@ __device__ float4 bevelPass(const GlassPixel& pixel, const SourceConnections& so
     if (!boolParameter(params, GLASS_BEVEL_ENABLE)) return make_float4(alpha, alpha, alpha, alpha);
     const float distance =
         readOwnPixel(sourceTexture(sources, GLASS_DISTANCE_FIELD_SLOT), pixel, system.width, system.height).z;
-    const float m0 = fmaxf(alpha, bevelHeight(params, distance, system.width, system.height, system.time));
+    const float reach = bevelRampLength(system.width, system.height, floatParameter(params, GLASS_BEVEL_DISTANCE));
+    const float m0 = bevelledAlpha(params, alpha, distance, reach, system.time);
     return make_float4(m0, m0, m0, m0);
 }
 
@@ -265,14 +290,83 @@ __device__ bool noiseRow(gpu::cpu::ThreadRow row, cudaTextureObject_t working, c
     return true;
 }
 
+// Execution 0 for a row of pixels: the ramp's reach once, its height only
+// where a pixel lies on it.
+__device__ bool bevelRow(gpu::cpu::ThreadRow row, const SourceConnections& sources, const AnimatedParameters& params,
+                         const SystemParameters& system, cudaSurfaceObject_t output)
+{
+    using namespace glass_cpu;
+    const int width = system.width;
+    const gpu::cpu::TexelGrid heightMap(sourceTexture(sources, GLASS_HEIGHT_MAP_SLOT));
+    const gpu::cpu::TexelGrid field(sourceTexture(sources, GLASS_DISTANCE_FIELD_SLOT));
+    const bool bevelled = boolParameter(params, GLASS_BEVEL_ENABLE);
+    if (!directReads(heightMap, width, system.height) || (bevelled && !directReads(field, width, system.height)))
+        return false;
+    const float reach = bevelRampLength(width, system.height, floatParameter(params, GLASS_BEVEL_DISTANCE));
+    const auto anything = [](int) { return float4{0.0f, 0.0f, 0.0f, 0.0f}; };
+    const int end = min(width, row.first + row.count);
+    for (int first = row.first; first < end; first += laneCount) {
+        const int lanes = min(laneCount, end - first);
+        RunTexels alphas = groupTexels(heightMap, row.y, first, lanes, width, anything);
+        asRead(alphas);
+        FloatLanes m0 = alphas.w;
+        if (bevelled) {
+            RunTexels distances = groupTexels(field, row.y, first, lanes, width, anything);
+            asRead(distances);
+            for (int lane = 0; lane < laneCount; ++lane)
+                m0[lane] = bevelledAlpha(params, alphas.w[lane], distances.z[lane], reach, system.time);
+        }
+        float4 results[laneCount];
+        joinTexels(RunTexels{m0, m0, m0, m0}, results);
+        gpu::cpu::surfaceWriteRun(output, first, row.y, results, lanes);
+    }
+    return true;
+}
+
+// Execution 4 for a row of pixels, eight at a time.
+__device__ bool gradientRow(gpu::cpu::ThreadRow row, cudaTextureObject_t working, const SystemParameters& system,
+                            cudaSurfaceObject_t output)
+{
+    using namespace glass_cpu;
+    const int width = system.width;
+    const gpu::cpu::TexelGrid previous(working);
+    if (!directReads(previous, width, system.height)) return false;
+    const auto anything = [](int) { return float4{0.0f, 0.0f, 0.0f, 0.0f}; };
+    // The neighbours one pixel away; past the frame, the edge texel as pixelGradient reads it.
+    const int above = max(row.y - 1, 0);
+    const int below = min(row.y + 1, system.height - 1);
+    const int end = min(width, row.first + row.count);
+    for (int first = row.first; first < end; first += laneCount) {
+        const int lanes = min(laneCount, end - first);
+        const auto edge = [&](int column) {
+            return [&previous, &row, column, width](int pixel) {
+                return previous.at(clampTo(column + pixel, width - 1), row.y);
+            };
+        };
+        RunTexels own = groupTexels(previous, row.y, first, lanes, width, anything);
+        RunTexels right = groupTexels(previous, row.y, first + 1, lanes, width, edge(first + 1));
+        RunTexels left = groupTexels(previous, row.y, first - 1, lanes, width, edge(first - 1));
+        RunTexels down = groupTexels(previous, below, first, lanes, width, anything);
+        RunTexels up = groupTexels(previous, above, first, lanes, width, anything);
+        for (RunTexels* texels : {&own, &right, &left, &down, &up}) asRead(*texels);
+        const RunTexels result{(right.z - left.z) * 0.5f, (down.z - up.z) * 0.5f, own.z, own.w};
+        float4 results[laneCount];
+        joinTexels(result, results);
+        gpu::cpu::surfaceWriteRun(output, first, row.y, results, lanes);
+    }
+    return true;
+}
+
 // The CPU's row form: a row of pixels at once where the CPU reads texels directly.
 __device__ bool prepare_masksRow(gpu::cpu::ThreadRow row, GLASS_KERNEL_PARAMETERS)
 {
     if (row.y >= system.height || row.first >= system.width) return true;  // threads outside the frame write nothing
     switch (system.currentExecution) {
+    case 0: return bevelRow(row, sources, params, system, outputSurface);
     case 1:
     case 2: return softenRow(row, workingImageTex, floatParameter(params, GLASS_ALPHA_SOFTNESS), system, outputSurface);
     case 3: return noiseRow(row, workingImageTex, sources, params, system, outputSurface);
+    case 4: return gradientRow(row, workingImageTex, system, outputSurface);
     default: return false;
     }
 }

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "KernelRunner.h"
 
@@ -71,6 +72,39 @@ TEST(PrepareMasksKernelTest, RipplesMoveWithTimeAndNegativeOnesLiftToTheAlpha)
     EXPECT_NEAR(t0, std::max(0.0f, ripple), 2e-5f);
     // Somewhere in the ramp the ripple goes below zero; the maximum with the alpha lifts it.
     for (int i = 1; i < 100; ++i) EXPECT_GE(bevelled({"", 0.25f, reach * i / 100.0f, true, 0.0f}), 0.25f) << i;
+}
+
+// The CPU computes the bevel of a row's pixels together, reading the
+// HeightMap and the distance field straight from their texels; it must give
+// the texture reads' bits with the ramp on and off, with ripples, at
+// distances before, on and past the ramp, non-finite ones included, and at
+// and past the direct-read limit.
+TEST(PrepareMasksKernelTest, BevelRowsMatchTheBevelOfEachPixel)
+{
+    const float special[] = {NAN, INFINITY, -INFINITY, std::numeric_limits<float>::signaling_NaN(), -0.0f};
+    for (const DirectReadCase& c : directReadCases) {
+        const Image heightMap(c.imageWidth, c.imageHeight, [&](int x, int y) {
+            const int n = x * 7 + y * 3;
+            return float4{0, 0, 0, n % 31 == 4 ? special[(n / 31) % 5] : float(n % 9) / 8.0f - 0.1f};
+        });
+        // The ramp reaches 0.32 of the frame's diagonal: thousands of pixels on the large frames.
+        const Image field(c.imageWidth, c.imageHeight, [&](int x, int y) {
+            const int n = x * 13 + y * 5;
+            return float4{0, 0, n % 37 == 2 ? special[(n / 37) % 5] : float(n % 3500) - 40.0f, 0};
+        });
+        for (const auto& [bevel, ripples] : {std::pair{true, true}, std::pair{true, false}, std::pair{false, false}}) {
+            SCOPED_TRACE(testing::Message()
+                         << c.width << "x" << c.height << (bevel ? " bevel" : "") << (ripples ? " with ripples" : ""));
+            AnimatedParameters params = documentDefaults();
+            params.boolValues[GLASS_BEVEL_ENABLE] = bevel;
+            params.boolValues[GLASS_BEVEL_RIPPLE_ENABLE] = ripples;
+            expectSamplingPathsAgree([&](KernelRunner& runner) {
+                return runner.pass(prepareMasks, c.width, c.height, 0, 0,
+                                   KernelRunner::sources({0, runner.upload(heightMap), 0, runner.upload(field), 0}),
+                                   params, 0.7f);
+            });
+        }
+    }
 }
 
 TEST(PrepareMasksKernelTest, SofteningBlursTheMaskAlphaOnly)
