@@ -14,15 +14,14 @@
 // rebuilt from exact operations (see each), so the lanes give the same bits,
 // NaN and infinity included.
 
+#include <immintrin.h>
+
 #include <cstring>
 
 #include "kernels/CpuLanes.h"
 #include "kernels/GlassDevice.h"
 
 namespace glass_cpu {
-
-// Pixels whose noise is computed together.
-constexpr int noiseLanes = laneCount;
 
 using UnsignedLanes = unsigned int __attribute__((vector_size(laneCount * sizeof(unsigned int))));
 
@@ -71,20 +70,33 @@ inline FloatLanes toFloat(DoubleLanes value)
     return __builtin_convertvector(value, FloatLanes);
 }
 
-// floorf per lane. Below 2^23 in magnitude the truncation to int is exact, and
-// one less where it lies above; the sign bit of the argument keeps
-// floorf(-0) = -0 (every other negative result has it already). Larger
-// magnitudes, infinities and NaN are their own floor.
-inline FloatLanes floorLanes(FloatLanes x)
-{
-    const IntLanes bits = bitsOf(x);
-    const IntLanes magnitude = bits & 0x7fffffff;
-    const IntLanes small = floatsOf(magnitude) < splat(8388608.0f);
-    const FloatLanes truncated = toFloat(__builtin_convertvector(small ? x : splat(0.0f), IntLanes));
-    const FloatLanes down = truncated > x ? truncated - 1.0f : truncated;
-    const IntLanes signedDown = bitsOf(down) | (bits & static_cast<int>(0x80000000u));
-    return small ? floatsOf(signedDown) : x;
-}
+// floorf per lane, in any x86-64. Below 2^23 in magnitude the truncation to
+// int is exact, and one less where it lies above; the sign bit of the
+// argument keeps floorf(-0) = -0 (every other negative result has it
+// already). Larger magnitudes, infinities and NaN are their own floor.
+struct FloorByTruncation {
+    static FloatLanes floor(FloatLanes x)
+    {
+        const IntLanes bits = bitsOf(x);
+        const IntLanes magnitude = bits & 0x7fffffff;
+        const IntLanes small = floatsOf(magnitude) < splat(8388608.0f);
+        const FloatLanes truncated = toFloat(__builtin_convertvector(small ? x : splat(0.0f), IntLanes));
+        const FloatLanes down = truncated > x ? truncated - 1.0f : truncated;
+        const IntLanes signedDown = bitsOf(down) | (bits & static_cast<int>(0x80000000u));
+        return small ? floatsOf(signedDown) : x;
+    }
+};
+
+// floorf per lane by the rounding instruction, for x86-64-v3 code only: it
+// rounds toward negative infinity exactly, zeros and infinities keep their
+// sign, and a NaN comes back quiet, which the subtraction in fractLanes makes
+// of a signalling one anyway.
+struct FloorByRounding {
+    [[gnu::target("arch=x86-64-v3")]] static FloatLanes floor(FloatLanes x)
+    {
+        return reinterpret_cast<FloatLanes>(_mm256_floor_ps(reinterpret_cast<__m256>(x)));
+    }
+};
 
 // __float2int_rd per lane: the floor where the truncation fits an int, else
 // saturated, NaN to 0 (gpu/Device.h).
@@ -98,9 +110,10 @@ inline IntLanes floorToIntLanes(FloatLanes a)
     return fits ? down : (belowRange ? splatInt(-2147483647 - 1) : saturated);
 }
 
+template <typename Floor>
 inline FloatLanes fractLanes(FloatLanes p)
 {
-    return p - floorLanes(p);
+    return p - Floor::floor(p);
 }
 
 struct PointLanes {
@@ -108,28 +121,30 @@ struct PointLanes {
 };
 
 // noise3D per lane.
+template <typename Floor>
 inline FloatLanes hashLanes(const PointLanes& p)
 {
-    FloatLanes qx = fractLanes(p.x * 0.1031f);
-    FloatLanes qy = fractLanes(p.y * 0.1030f);
-    FloatLanes qz = fractLanes(p.z * 0.0973f);
+    FloatLanes qx = fractLanes<Floor>(p.x * 0.1031f);
+    FloatLanes qy = fractLanes<Floor>(p.y * 0.1030f);
+    FloatLanes qz = fractLanes<Floor>(p.z * 0.0973f);
     const FloatLanes d = qx * (qy + 33.33f) + qy * (qz + 33.33f) + qz * (qx + 33.33f);
     qx = qx + d;
     qy = qy + d;
     qz = qz + d;
-    return fractLanes((qx + qy) * qz);
+    return fractLanes<Floor>((qx + qy) * qz);
 }
 
 // cornerContribution per lane, for the lattice corner `corner` at `offset`.
+template <typename Floor>
 inline FloatLanes cornerContributionLanes(const PointLanes& corner, const PointLanes& offset)
 {
     const DoubleLanes a =
         0.5 - toDouble(offset.x * offset.x) - toDouble(offset.y * offset.y) - toDouble(offset.z * offset.z);
     const FloatLanes falloff = toFloat(a);
 
-    const FloatLanes gx = 2.0f * hashLanes(corner) - 1.0f;
-    const FloatLanes gy = 2.0f * hashLanes({2.01f * corner.x, 2.01f * corner.y, 2.01f * corner.z}) - 1.0f;
-    const FloatLanes gz = 2.0f * hashLanes({2.02f * corner.x, 2.02f * corner.y, 2.02f * corner.z}) - 1.0f;
+    const FloatLanes gx = 2.0f * hashLanes<Floor>(corner) - 1.0f;
+    const FloatLanes gy = 2.0f * hashLanes<Floor>({2.01f * corner.x, 2.01f * corner.y, 2.01f * corner.z}) - 1.0f;
+    const FloatLanes gz = 2.0f * hashLanes<Floor>({2.02f * corner.x, 2.02f * corner.y, 2.02f * corner.z}) - 1.0f;
     const FloatLanes length = sqrtLanes(gx * gx + gy * gy + gz * gz);
     const IntLanes unit = length > 0.0f;
     const FloatLanes zero = splat(0.0f);
@@ -156,6 +171,7 @@ inline PointLanes offsetLanes(const PointLanes& p, IntLanes cx, IntLanes cy, Int
 
 // simplex3D per lane; the simplex's corners come from the same comparisons
 // of the offset's components as the scalar code's branches make.
+template <typename Floor>
 inline FloatLanes simplexLanes(const PointLanes& p)
 {
     const float F3 = 0.3333333f;
@@ -188,21 +204,22 @@ inline FloatLanes simplexLanes(const PointLanes& p)
     const PointLanes x3{toFloat(toDouble(x0.x) - 1.0 + last), toFloat(toDouble(x0.y) - 1.0 + last),
                         toFloat(toDouble(x0.z) - 1.0 + last)};
 
-    FloatLanes sum = cornerContributionLanes(cornerLanes(ix, iy, iz, none, none, none), x0);
-    sum = sum + cornerContributionLanes(cornerLanes(ix, iy, iz, i1x, i1y, i1z), x1);
-    sum = sum + cornerContributionLanes(cornerLanes(ix, iy, iz, i2x, i2y, i2z), x2);
-    sum = sum + cornerContributionLanes(cornerLanes(ix, iy, iz, one, one, one), x3);
+    FloatLanes sum = cornerContributionLanes<Floor>(cornerLanes(ix, iy, iz, none, none, none), x0);
+    sum = sum + cornerContributionLanes<Floor>(cornerLanes(ix, iy, iz, i1x, i1y, i1z), x1);
+    sum = sum + cornerContributionLanes<Floor>(cornerLanes(ix, iy, iz, i2x, i2y, i2z), x2);
+    sum = sum + cornerContributionLanes<Floor>(cornerLanes(ix, iy, iz, one, one, one), x3);
     return 96.0f * sum;
 }
 
 // fbm per lane, at (x, y) of each lane and the common z.
+template <typename Floor>
 inline FloatLanes fbmLanes(FloatLanes x, FloatLanes y, float z, int octaves, float lacunarity)
 {
     PointLanes p{x, y, splat(z)};
     float amplitude = 0.5f;
     FloatLanes sum = splat(0.0f);
     for (int octave = 0; octave < octaves; ++octave) {
-        sum = sum + amplitude * simplexLanes(p);
+        sum = sum + amplitude * simplexLanes<Floor>(p);
         p = PointLanes{lacunarity * p.x, lacunarity * p.y, lacunarity * p.z};
         amplitude = 0.5f * amplitude;
     }

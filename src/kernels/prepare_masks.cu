@@ -230,7 +230,9 @@ __device__ bool softenRow(gpu::cpu::ThreadRow row, cudaTextureObject_t working, 
     return true;
 }
 
-// imperfectionNoise of eight pixels of a row centred at u (one per lane) and v.
+// imperfectionNoise of eight pixels of a row centred at u (one per lane) and
+// v, taking floorf as Floor does.
+template <typename Floor>
 __device__ glass_cpu::FloatLanes imperfectionNoiseLanes(const NoiseField& field, const glass_cpu::FloatLanes& u,
                                                         float v)
 {
@@ -242,14 +244,16 @@ __device__ glass_cpu::FloatLanes imperfectionNoiseLanes(const NoiseField& field,
         x = x + field.driftX;
         y = y + field.driftY;
     }
-    const FloatLanes n = fbmLanes(x, splat(y), field.z, field.octaves, field.lacunarity);
+    const FloatLanes n = fbmLanes<Floor>(x, splat(y), field.z, field.octaves, field.lacunarity);
     return toFloat(2.0 * toDouble(n) - 1.0);
 }
 
 // Execution 3 for a row of pixels, eight at a time; the noise only for
 // groups with a pixel whose mask it scales.
-__device__ bool noiseRow(gpu::cpu::ThreadRow row, cudaTextureObject_t working, const SourceConnections& sources,
-                         const AnimatedParameters& params, const SystemParameters& system, cudaSurfaceObject_t output)
+template <typename Floor>
+__device__ bool noiseRowWith(gpu::cpu::ThreadRow row, cudaTextureObject_t working, const SourceConnections& sources,
+                             const AnimatedParameters& params, const SystemParameters& system,
+                             cudaSurfaceObject_t output)
 {
     using namespace glass_cpu;
     const int width = system.width;
@@ -275,7 +279,7 @@ __device__ bool noiseRow(gpu::cpu::ThreadRow row, cudaTextureObject_t working, c
         if (noisy && anyLane(scaled)) {
             FloatLanes u;
             laneCentres(first, static_cast<float>(width), u);
-            const FloatLanes noise = imperfectionNoiseLanes(field, u, v);
+            const FloatLanes noise = imperfectionNoiseLanes<Floor>(field, u, v);
             FloatLanes amplitudes = splat(amplitude);
             if (dampened) {
                 const FloatLanes alpha = groupTexels(heightMap, row.y, first, lanes, width, anything).w;
@@ -288,6 +292,25 @@ __device__ bool noiseRow(gpu::cpu::ThreadRow row, cudaTextureObject_t working, c
         gpu::cpu::surfaceWriteRun(output, first, row.y, results, lanes);
     }
     return true;
+}
+
+// noiseRowWith taking floorf by the rounding instruction, compiled for
+// x86-64-v3 only.
+__device__ __attribute__((target("arch=x86-64-v3"), flatten)) bool
+noiseRowByRounding(gpu::cpu::ThreadRow row, cudaTextureObject_t working, const SourceConnections& sources,
+                   const AnimatedParameters& params, const SystemParameters& system, cudaSurfaceObject_t output)
+{
+    return noiseRowWith<glass_cpu::FloorByRounding>(row, working, sources, params, system, output);
+}
+
+// Execution 3 for a row of pixels, with the launch's kernel build's floorf:
+// the rounding instruction where the launch runs x86-64-v3 code.
+__device__ bool noiseRow(gpu::cpu::ThreadRow row, cudaTextureObject_t working, const SourceConnections& sources,
+                         const AnimatedParameters& params, const SystemParameters& system, cudaSurfaceObject_t output)
+{
+    if (gpu::cpu::kernelThreadState().runsX86_64_v3)
+        return noiseRowByRounding(row, working, sources, params, system, output);
+    return noiseRowWith<glass_cpu::FloorByTruncation>(row, working, sources, params, system, output);
 }
 
 // Execution 0 for a row of pixels: the ramp's reach once, its height only
