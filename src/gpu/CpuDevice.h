@@ -131,6 +131,21 @@ inline void surfaceWriteRun(cudaSurfaceObject_t surface, int x, int y, const flo
         checkedSurfaceWrite(surface, (x + i) * texel, y, cudaBoundaryModeTrap, &values[i], sizeof(float4));
 }
 
+// Writes the pixels of row y from `first` on, `count` of them, up to the
+// frame's width: pixelValue(x) each, eight at a time through surfaceWriteRun.
+template <typename PixelValue>
+inline void writeRowPixels(cudaSurfaceObject_t surface, int first, int y, int count, int width, PixelValue pixelValue)
+{
+    constexpr int run = 8;
+    float4 values[run];
+    const int end = first + count < width ? first + count : width;
+    for (int start = first; start < end; start += run) {
+        const int pixels = end - start < run ? end - start : run;
+        for (int i = 0; i < pixels; ++i) values[i] = pixelValue(start + i);
+        surfaceWriteRun(surface, start, y, values, pixels);
+    }
+}
+
 inline void surfaceRead(cudaSurfaceObject_t surface, int x, int y, cudaSurfaceBoundaryMode mode, void* value,
                         std::size_t size)
 {

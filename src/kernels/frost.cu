@@ -44,20 +44,12 @@ __device__ bool frostRow(gpu::cpu::ThreadRow row, GLASS_KERNEL_PARAMETERS)
     const float preblur = floatParameter(params, GLASS_FROSTED_PREBLUR);
     const BlurDirection direction = frostDirection(system);
     const float v = pixelCentre(row.y, height);
-    constexpr int run = 8;
-    float4 results[run];
-    const int end = min(width, row.first + row.count);
-    for (int first = row.first; first < end; first += run) {
-        const int count = min(run, end - first);
-        for (int i = 0; i < count; ++i) {
-            const int x = first + i;
-            const float radius = preblur * surface.at(x, row.y).w;
-            results[i] = blurApplies(radius) ? separableGaussian(workingImageTex, pixelCentre(x, width), v, radius,
-                                                                 direction, width, height)
-                                             : image.at(x, row.y);
-        }
-        gpu::cpu::surfaceWriteRun(outputSurface, first, row.y, results, count);
-    }
+    gpu::cpu::writeRowPixels(outputSurface, row.first, row.y, row.count, width, [&](int x) {
+        const float radius = preblur * surface.at(x, row.y).w;
+        return blurApplies(radius)
+                   ? separableGaussian(workingImageTex, pixelCentre(x, width), v, radius, direction, width, height)
+                   : image.at(x, row.y);
+    });
     return true;
 }
 #endif

@@ -122,29 +122,21 @@ __device__ bool lightingRow(gpu::cpu::ThreadRow row, GLASS_KERNEL_PARAMETERS)
 
     float2 lastGradient = make_float2(0.0f, 0.0f);
     float3 lastLight = highlights(params, lastGradient.x, lastGradient.y);
-    constexpr int run = 8;
-    float4 results[run];
-    const int end = min(width, row.first + row.count);
-    for (int first = row.first; first < end; first += run) {
-        const int count = min(run, end - first);
-        for (int i = 0; i < count; ++i) {
-            const int x = first + i;
-            const float4 frost = frosted.at(x, row.y);
-            const float4 point = surface.at(x, row.y);
-            float3 colour = tinted(params, frost, point.w);
-            if (lighting) {
-                const float2 gradient = make_float2(point.x, point.y);
-                if (!sameBits(gradient, lastGradient)) {
-                    lastGradient = gradient;
-                    lastLight = highlights(params, gradient.x, gradient.y);
-                }
-                colour = lit(params, colour, lastLight);
+    gpu::cpu::writeRowPixels(outputSurface, row.first, row.y, row.count, width, [&](int x) {
+        const float4 frost = frosted.at(x, row.y);
+        const float4 point = surface.at(x, row.y);
+        float3 colour = tinted(params, frost, point.w);
+        if (lighting) {
+            const float2 gradient = make_float2(point.x, point.y);
+            if (!sameBits(gradient, lastGradient)) {
+                lastGradient = gradient;
+                lastLight = highlights(params, gradient.x, gradient.y);
             }
-            if (clip) colour = clippedToMask(colour, heightMap.at(x, row.y).w, source.at(x, row.y));
-            results[i] = make_float4(colour.x, colour.y, colour.z, frost.w);
+            colour = lit(params, colour, lastLight);
         }
-        gpu::cpu::surfaceWriteRun(outputSurface, first, row.y, results, count);
-    }
+        if (clip) colour = clippedToMask(colour, heightMap.at(x, row.y).w, source.at(x, row.y));
+        return make_float4(colour.x, colour.y, colour.z, frost.w);
+    });
     return true;
 }
 #endif

@@ -77,23 +77,13 @@ __device__ bool refractRow(gpu::cpu::ThreadRow row, GLASS_KERNEL_PARAMETERS)
     GlassPixel pixel;
     pixel.y = row.y;
     pixel.v = pixelCentre(row.y, height);
-    constexpr int run = 8;
-    float4 results[run];
-    const int end = min(width, row.first + row.count);
-    for (int first = row.first; first < end; first += run) {
-        const int count = min(run, end - first);
-        for (int i = 0; i < count; ++i) {
-            pixel.x = first + i;
-            const float2 offset = refractionOffset(params, surface.at(pixel.x, row.y));
-            if (unshiftedReadsOwnTexel && offset.x == 0.0f && offset.y == 0.0f) {
-                results[i] = sourceTexels.at(pixel.x, row.y);
-            } else {
-                pixel.u = pixelCentre(pixel.x, width);
-                results[i] = refractedPixel(pixel, offset, source, params);
-            }
-        }
-        gpu::cpu::surfaceWriteRun(outputSurface, first, row.y, results, count);
-    }
+    gpu::cpu::writeRowPixels(outputSurface, row.first, row.y, row.count, width, [&](int x) {
+        const float2 offset = refractionOffset(params, surface.at(x, row.y));
+        if (unshiftedReadsOwnTexel && offset.x == 0.0f && offset.y == 0.0f) return sourceTexels.at(x, row.y);
+        pixel.x = x;
+        pixel.u = pixelCentre(x, width);
+        return refractedPixel(pixel, offset, source, params);
+    });
     return true;
 }
 #endif
