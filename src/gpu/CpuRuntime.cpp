@@ -76,6 +76,28 @@ void copy2D(unsigned char* dst, std::size_t dpitch, const unsigned char* src, st
     for (std::size_t row = 0; row < height; ++row) std::memmove(dst + row * dpitch, src + row * spitch, width);
 }
 
+// A copy's rows as the threads of a parallel copy share them.
+struct RowCopy {
+    unsigned char* dst;
+    std::size_t dpitch;
+    const unsigned char* src;
+    std::size_t spitch;
+    std::size_t width;
+    std::size_t height;
+};
+
+void copyRowShare(unsigned int index, unsigned int count, void* arg)
+{
+    const RowCopy& copy = *static_cast<const RowCopy*>(arg);
+    const std::size_t first = copy.height * index / count;
+    const std::size_t end = copy.height * (index + 1) / count;
+    copy2D(copy.dst + first * copy.dpitch, copy.dpitch, copy.src + first * copy.spitch, copy.spitch, copy.width,
+           end - first);
+}
+
+// Below this many bytes a copy is not worth waking threads for.
+constexpr std::size_t parallelCopyBytes = std::size_t{4} << 20;
+
 // The first byte of an array region; rejects regions outside the array and
 // columns that are not whole texels.
 cudaError_t arrayRegionStart(const cpu::ArrayObject& array, std::size_t wOffset, std::size_t hOffset, std::size_t width,
@@ -551,6 +573,24 @@ cudaError_t CpuRuntime::memcpy2D(void* dst, std::size_t dpitch, const void* src,
     return fail(copyLinear(dst, dpitch, src, spitch, width, height, kind));
 }
 
+void CpuRuntime::copyRows(unsigned char* dst, std::size_t dpitch, const unsigned char* src, std::size_t spitch,
+                          std::size_t width, std::size_t height) const
+{
+    // A frame's upload or download is several times the cache: on one
+    // thread it would be the only part of a render that does not scale.
+    const auto dstStart = reinterpret_cast<std::uintptr_t>(dst);
+    const auto srcStart = reinterpret_cast<std::uintptr_t>(src);
+    const bool apart =
+        dstStart + (height - 1) * dpitch + width <= srcStart || srcStart + (height - 1) * spitch + width <= dstStart;
+    ParallelFor* parallel = parallelFor.load();
+    const unsigned int threads = parallel ? parallel->threadCount() : 1;
+    if (apart && threads > 1 && height >= threads && width * height >= parallelCopyBytes) {
+        RowCopy copy{dst, dpitch, src, spitch, width, height};
+        if (parallel->run(&copyRowShare, threads, &copy)) return;
+    }
+    copy2D(dst, dpitch, src, spitch, width, height);
+}
+
 cudaError_t CpuRuntime::copyLinear(void* dst, std::size_t dpitch, const void* src, std::size_t spitch,
                                    std::size_t width, std::size_t height, cudaMemcpyKind kind) const
 {
@@ -560,7 +600,7 @@ cudaError_t CpuRuntime::copyLinear(void* dst, std::size_t dpitch, const void* sr
         !validCopySide(dst, dpitch, width, height, kind, destinationIsDevice(kind))) {
         return cudaErrorInvalidValue;
     }
-    copy2D(static_cast<unsigned char*>(dst), dpitch, static_cast<const unsigned char*>(src), spitch, width, height);
+    copyRows(static_cast<unsigned char*>(dst), dpitch, static_cast<const unsigned char*>(src), spitch, width, height);
     return cudaSuccess;
 }
 
@@ -600,7 +640,7 @@ cudaError_t CpuRuntime::memcpy2DToArray(cudaArray_t dst, std::size_t wOffset, st
     std::size_t pitch = 0;
     const cudaError_t error =
         prepareArrayCopy(dst, wOffset, hOffset, src, spitch, width, height, kind, sourceIsDevice(kind), start, pitch);
-    if (start) copy2D(start, pitch, static_cast<const unsigned char*>(src), spitch, width, height);
+    if (start) copyRows(start, pitch, static_cast<const unsigned char*>(src), spitch, width, height);
     return fail(error);
 }
 
@@ -620,7 +660,7 @@ cudaError_t CpuRuntime::memcpy2DFromArray(void* dst, std::size_t dpitch, cudaArr
     std::size_t pitch = 0;
     const cudaError_t error = prepareArrayCopy(src, wOffset, hOffset, dst, dpitch, width, height, kind,
                                                destinationIsDevice(kind), start, pitch);
-    if (start) copy2D(static_cast<unsigned char*>(dst), dpitch, start, pitch, width, height);
+    if (start) copyRows(static_cast<unsigned char*>(dst), dpitch, start, pitch, width, height);
     return fail(error);
 }
 

@@ -40,8 +40,8 @@ public:
     CpuRuntime();
     ~CpuRuntime() override = default;
 
-    // Non-owning; the ParallelFor must outlive every later launch. Null runs
-    // launches serially.
+    // Non-owning; the ParallelFor must outlive every later launch and copy.
+    // Null runs launches and copies serially.
     void setParallelFor(ParallelFor* parallel);
 
     // Off sends every texture fetch of later launches through the general
@@ -129,6 +129,10 @@ private:
     bool validCopySide(const void* ptr, std::size_t pitch, std::size_t width, std::size_t height, cudaMemcpyKind kind,
                        bool declaredDevice) const;
     std::shared_ptr<cpu::ArrayObject> findArray(const void* handle) const;
+    // Copies `height` rows of `width` bytes; large copies between regions
+    // that do not overlap are spread over the ParallelFor's threads.
+    void copyRows(unsigned char* dst, std::size_t dpitch, const unsigned char* src, std::size_t spitch,
+                  std::size_t width, std::size_t height) const;
     // Copies between linear memory after the caller's argument checks.
     cudaError_t copyLinear(void* dst, std::size_t dpitch, const void* src, std::size_t spitch, std::size_t width,
                            std::size_t height, cudaMemcpyKind kind) const;

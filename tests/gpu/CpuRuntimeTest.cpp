@@ -34,9 +34,52 @@ PaddedImage numberedImage(int width, int height, size_t pitch)
 
 TEST(CpuRuntimeTest, PitchedImagesSurviveEveryCopyKind)
 {
-    // Host (pitch 5 texels) -> array -> device buffer (pitch 8 texels) ->
-    // device buffer (pitch 4) -> host (pitch 6): every texel arrives, every
-    // padding byte of the destinations stays untouched.
+    // Host (pitch w + 2 texels) -> array -> device buffer (pitch w + 5) ->
+    // device buffer (pitch w) -> host (pitch w + 3): every texel arrives,
+    // every padding byte of the destinations stays untouched. The large
+    // image's copies are spread over three threads.
+    struct Size {
+        int w, h;
+    };
+    for (const Size size : {Size{1031, 270}, Size{3, 4}}) {
+        SCOPED_TRACE(::testing::Message() << size.w << " x " << size.h);
+        CpuRuntime large;
+        ThreadParallelFor parallel(3);
+        large.setParallelFor(&parallel);
+        const int w = size.w, h = size.h;
+        const size_t row = w * sizeof(float4);
+        PaddedImage source = numberedImage(w, h, (w + 2) * sizeof(float4));
+        const cudaChannelFormatDesc desc = float4ChannelDesc();
+        cudaArray_t array = nullptr;
+        ASSERT_EQ(large.mallocArray(&array, &desc, w, h), cudaSuccess);
+        ASSERT_EQ(large.memcpy2DToArrayAsync(array, 0, 0, source.bytes.data(), source.pitch, row, h,
+                                             cudaMemcpyHostToDevice, nullptr),
+                  cudaSuccess);
+        void* wide = nullptr;
+        void* tight = nullptr;
+        ASSERT_EQ(large.malloc(&wide, (w + 5) * sizeof(float4) * h), cudaSuccess);
+        ASSERT_EQ(large.malloc(&tight, row * h), cudaSuccess);
+        ASSERT_EQ(
+            large.memcpy2DFromArray(wide, (w + 5) * sizeof(float4), array, 0, 0, row, h, cudaMemcpyDeviceToDevice),
+            cudaSuccess);
+        ASSERT_EQ(
+            large.memcpy2DAsync(tight, row, wide, (w + 5) * sizeof(float4), row, h, cudaMemcpyDeviceToDevice, nullptr),
+            cudaSuccess);
+        PaddedImage result(w, h, (w + 3) * sizeof(float4));
+        ASSERT_EQ(large.memcpy2D(result.bytes.data(), result.pitch, tight, row, row, h, cudaMemcpyDefault),
+                  cudaSuccess);
+        ASSERT_EQ(large.streamSynchronize(nullptr), cudaSuccess);
+        int mismatches = 0;
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) mismatches += !sameBits(result.at(x, y), source.at(x, y));
+            for (size_t b = row; b < result.pitch; ++b) mismatches += result.bytes[y * result.pitch + b] != 0xAB;
+        }
+        EXPECT_EQ(mismatches, 0);
+        large.freeArray(array);
+        large.free(wide);
+        large.free(tight);
+    }
+
     CpuRuntime runtime;
     const int w = 3, h = 4;
     const size_t row = w * sizeof(float4);
@@ -44,26 +87,8 @@ TEST(CpuRuntimeTest, PitchedImagesSurviveEveryCopyKind)
     const cudaChannelFormatDesc desc = float4ChannelDesc();
     cudaArray_t array = nullptr;
     ASSERT_EQ(runtime.mallocArray(&array, &desc, w, h), cudaSuccess);
-    ASSERT_EQ(runtime.memcpy2DToArrayAsync(array, 0, 0, source.bytes.data(), source.pitch, row, h,
-                                           cudaMemcpyHostToDevice, nullptr),
+    ASSERT_EQ(runtime.memcpy2DToArray(array, 0, 0, source.bytes.data(), source.pitch, row, h, cudaMemcpyHostToDevice),
               cudaSuccess);
-
-    void* wide = nullptr;
-    void* tight = nullptr;
-    ASSERT_EQ(runtime.malloc(&wide, 8 * sizeof(float4) * h), cudaSuccess);
-    ASSERT_EQ(runtime.malloc(&tight, row * h), cudaSuccess);
-    ASSERT_EQ(runtime.memcpy2DFromArray(wide, 8 * sizeof(float4), array, 0, 0, row, h, cudaMemcpyDeviceToDevice),
-              cudaSuccess);
-    ASSERT_EQ(runtime.memcpy2DAsync(tight, row, wide, 8 * sizeof(float4), row, h, cudaMemcpyDeviceToDevice, nullptr),
-              cudaSuccess);
-    PaddedImage result(w, h, 6 * sizeof(float4));
-    ASSERT_EQ(runtime.memcpy2D(result.bytes.data(), result.pitch, tight, row, row, h, cudaMemcpyDefault), cudaSuccess);
-    ASSERT_EQ(runtime.streamSynchronize(nullptr), cudaSuccess);
-
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) EXPECT_TRUE(sameBits(result.at(x, y), source.at(x, y))) << x << "," << y;
-        for (size_t b = row; b < result.pitch; ++b) EXPECT_EQ(result.bytes[y * result.pitch + b], 0xAB);
-    }
 
     // A sub-rectangle: column 1..2 of rows 2..3 of the array into a host buffer.
     float4 corner[4];
@@ -72,6 +97,27 @@ TEST(CpuRuntimeTest, PitchedImagesSurviveEveryCopyKind)
               cudaSuccess);
     EXPECT_TRUE(sameBits(corner[0], source.at(1, 2)));
     EXPECT_TRUE(sameBits(corner[3], source.at(2, 3)));
+}
+
+TEST(CpuRuntimeTest, OverlappingCopiesStayInRowOrderWithThreads)
+{
+    // A device buffer copied one row down onto itself, as one thread copies
+    // it row after row: every row ends up holding the first.
+    CpuRuntime runtime;
+    ThreadParallelFor parallel(3);
+    runtime.setParallelFor(&parallel);
+    const size_t row = 4096 * sizeof(float4), rows = 80;
+    void* buffer = nullptr;
+    ASSERT_EQ(runtime.malloc(&buffer, row * (rows + 1)), cudaSuccess);
+    std::vector<unsigned char> bytes(row * (rows + 1));
+    for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<unsigned char>(i / row + i % 7);
+    ASSERT_EQ(runtime.memcpy(buffer, bytes.data(), bytes.size(), cudaMemcpyHostToDevice), cudaSuccess);
+    auto* start = static_cast<unsigned char*>(buffer);
+    ASSERT_EQ(runtime.memcpy2D(start + row, row, start, row, row, rows, cudaMemcpyDeviceToDevice), cudaSuccess);
+    std::vector<unsigned char> result(bytes.size());
+    ASSERT_EQ(runtime.memcpy(result.data(), buffer, result.size(), cudaMemcpyDeviceToHost), cudaSuccess);
+    for (size_t r = 1; r <= rows; ++r) EXPECT_EQ(std::memcmp(&result[r * row], &bytes[0], row), 0) << "row " << r;
+    runtime.free(buffer);
 }
 
 struct CopyErrorCase {
