@@ -140,6 +140,8 @@ TEST(PrepareMasksKernelTest, SofteningBlursTheMaskAlphaOnly)
 // bits, with non-finite and subnormal alphas, signalling NaNs passed through
 // in the first channels, taps reaching far past the frame's edges, and
 // frames at and past the direct-read limit or with an image of another size.
+// A NaN alpha's sum is NaN either way; which NaN depends on the compiler's
+// operand order (the sanitizer builds' -O1 differs from -O2).
 TEST(PrepareMasksKernelTest, SofteningMatchesTheGeneralBlur)
 {
     const float special[] = {NAN,
@@ -164,10 +166,12 @@ TEST(PrepareMasksKernelTest, SofteningMatchesTheGeneralBlur)
                              << c.width << "x" << c.height << ", softness " << softness << ", execution " << execution);
                 AnimatedParameters params = documentDefaults();
                 params.floatValues[GLASS_ALPHA_SOFTNESS] = softness;
-                expectSamplingPathsAgree([&](KernelRunner& runner) {
-                    return runner.pass(prepareMasks, c.width, c.height, execution, runner.upload(working),
-                                       KernelRunner::sources({0, 0}), params);
-                });
+                expectSamplingPathsAgree(
+                    [&](KernelRunner& runner) {
+                        return runner.pass(prepareMasks, c.width, c.height, execution, runner.upload(working),
+                                           KernelRunner::sources({0, 0}), params);
+                    },
+                    NanBits::Any);
             }
         }
     }
