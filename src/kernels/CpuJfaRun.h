@@ -26,9 +26,6 @@
 
 namespace glass_cpu {
 
-// Pixels computed together: eight lanes, which an AVX2 register holds.
-constexpr int jfaLanes = laneCount;
-
 // What a group's pixels hold: their nearest seed so far, its distance, and
 // the alpha carried along.
 struct RunSeeds {
@@ -122,15 +119,11 @@ inline bool copyRow(gpu::cpu::ThreadRow row, cudaTextureObject_t source, cudaSur
     const gpu::cpu::TexelGrid sourceTexels(source);
     if (!directReads(sourceTexels, width, height)) return false;
     const auto anything = [](int) { return float4{0.0f, 0.0f, 0.0f, 0.0f}; };
-    const int end = min(width, row.first + row.count);
-    for (int first = row.first; first < end; first += jfaLanes) {
-        const int lanes = min(jfaLanes, end - first);
+    writeRowGroups(output, row, width, [&](int first, int lanes) {
         RunTexels texels = groupTexels(sourceTexels, row.y, first, lanes, width, anything);
         asRead(texels);
-        float4 results[jfaLanes];
-        joinTexels(texels, results);
-        gpu::cpu::surfaceWriteRun(output, first, row.y, results, lanes);
-    }
+        return texels;
+    });
     return true;
 }
 
@@ -145,17 +138,11 @@ inline bool jfaRow(gpu::cpu::ThreadRow row, cudaTextureObject_t heightMap, cudaT
     if (!directReads(heightTexels, width, height) || !directReads(readTexels, width, height)) return false;
     const int step = getJFAStepSize(execution, width, height);
     const float v = pixelCentre(row.y, height);
-    const int end = min(width, row.first + row.count);
-    for (int first = row.first; first < end; first += jfaLanes) {
-        const int lanes = min(jfaLanes, end - first);
-        const RunTexels results =
-            execution == 0
-                ? seedGroup(heightTexels, readTexels, threshold, first, row.y, v, lanes, width, height)
-                : floodGroup(readTexels, heightTexels, threshold, first, row.y, v, lanes, step, width, height);
-        float4 texels[jfaLanes];
-        joinTexels(results, texels);
-        gpu::cpu::surfaceWriteRun(output, first, row.y, texels, lanes);
-    }
+    writeRowGroups(output, row, width, [&](int first, int lanes) {
+        return execution == 0
+                   ? seedGroup(heightTexels, readTexels, threshold, first, row.y, v, lanes, width, height)
+                   : floodGroup(readTexels, heightTexels, threshold, first, row.y, v, lanes, step, width, height);
+    });
     return true;
 }
 

@@ -99,4 +99,18 @@ inline void laneCentres(int first, float width, FloatLanes& centres)
     centres = (__builtin_convertvector(columns, FloatLanes) + 0.5f) / width;
 }
 
+// Writes the row's pixels inside the frame, eight at a time:
+// groupValue(first, count) gives the group of `count` pixels from `first`.
+template <typename GroupValue>
+inline void writeRowGroups(cudaSurfaceObject_t surface, gpu::cpu::ThreadRow row, int width, GroupValue groupValue)
+{
+    const int end = min(width, row.first + row.count);
+    for (int first = row.first; first < end; first += laneCount) {
+        const int count = min(laneCount, end - first);
+        float4 texels[laneCount];
+        joinTexels(groupValue(first, count), texels);
+        gpu::cpu::surfaceWriteRun(surface, first, row.y, texels, count);
+    }
+}
+
 }  // namespace glass_cpu

@@ -268,9 +268,7 @@ __device__ bool noiseRowWith(gpu::cpu::ThreadRow row, cudaTextureObject_t workin
     const float amplitude = floatParameter(params, GLASS_IMPERFECTION_AMPLITUDE) * field.scale;
     const float v = pixelCentre(row.y, system.height);
     const auto anything = [](int) { return float4{0.0f, 0.0f, 0.0f, 0.0f}; };
-    const int end = min(width, row.first + row.count);
-    for (int first = row.first; first < end; first += laneCount) {
-        const int lanes = min(laneCount, end - first);
+    writeRowGroups(output, row, width, [&](int first, int lanes) {
         RunTexels texels = groupTexels(previous, row.y, first, lanes, width, anything);
         asRead(texels);
         const FloatLanes mask = texels.w;
@@ -287,10 +285,8 @@ __device__ bool noiseRowWith(gpu::cpu::ThreadRow row, cudaTextureObject_t workin
             }
             texels.z = scaled ? mask * (1.0f + amplitudes * noise) : mask;
         }
-        float4 results[laneCount];
-        joinTexels(texels, results);
-        gpu::cpu::surfaceWriteRun(output, first, row.y, results, lanes);
-    }
+        return texels;
+    });
     return true;
 }
 
@@ -327,9 +323,7 @@ __device__ bool bevelRow(gpu::cpu::ThreadRow row, const SourceConnections& sourc
         return false;
     const float reach = bevelRampLength(width, system.height, floatParameter(params, GLASS_BEVEL_DISTANCE));
     const auto anything = [](int) { return float4{0.0f, 0.0f, 0.0f, 0.0f}; };
-    const int end = min(width, row.first + row.count);
-    for (int first = row.first; first < end; first += laneCount) {
-        const int lanes = min(laneCount, end - first);
+    writeRowGroups(output, row, width, [&](int first, int lanes) {
         RunTexels alphas = groupTexels(heightMap, row.y, first, lanes, width, anything);
         asRead(alphas);
         FloatLanes m0 = alphas.w;
@@ -339,10 +333,8 @@ __device__ bool bevelRow(gpu::cpu::ThreadRow row, const SourceConnections& sourc
             for (int lane = 0; lane < laneCount; ++lane)
                 m0[lane] = bevelledAlpha(params, alphas.w[lane], distances.z[lane], reach, system.time);
         }
-        float4 results[laneCount];
-        joinTexels(RunTexels{m0, m0, m0, m0}, results);
-        gpu::cpu::surfaceWriteRun(output, first, row.y, results, lanes);
-    }
+        return RunTexels{m0, m0, m0, m0};
+    });
     return true;
 }
 
@@ -358,9 +350,7 @@ __device__ bool gradientRow(gpu::cpu::ThreadRow row, cudaTextureObject_t working
     // The neighbours one pixel away; past the frame, the edge texel as pixelGradient reads it.
     const int above = max(row.y - 1, 0);
     const int below = min(row.y + 1, system.height - 1);
-    const int end = min(width, row.first + row.count);
-    for (int first = row.first; first < end; first += laneCount) {
-        const int lanes = min(laneCount, end - first);
+    writeRowGroups(output, row, width, [&](int first, int lanes) {
         const auto edge = [&](int column) {
             return [&previous, &row, column, width](int pixel) {
                 return previous.at(clampTo(column + pixel, width - 1), row.y);
@@ -372,11 +362,8 @@ __device__ bool gradientRow(gpu::cpu::ThreadRow row, cudaTextureObject_t working
         RunTexels down = groupTexels(previous, below, first, lanes, width, anything);
         RunTexels up = groupTexels(previous, above, first, lanes, width, anything);
         for (RunTexels* texels : {&own, &right, &left, &down, &up}) asRead(*texels);
-        const RunTexels result{(right.z - left.z) * 0.5f, (down.z - up.z) * 0.5f, own.z, own.w};
-        float4 results[laneCount];
-        joinTexels(result, results);
-        gpu::cpu::surfaceWriteRun(output, first, row.y, results, lanes);
-    }
+        return RunTexels{(right.z - left.z) * 0.5f, (down.z - up.z) * 0.5f, own.z, own.w};
+    });
     return true;
 }
 
